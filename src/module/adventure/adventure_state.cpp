@@ -1,0 +1,3 @@
+#include "module/adventure/rooms.h"
+AdventureState adventure;
+void AdventureReset() { adventure = AdventureState{}; }

@@ -1,0 +1,3 @@
+#include "module/adventure/cast_list.h"
+void SortCast(std::vector<CastEntry>&) {}
+void ShowCastOfCrazies() {}

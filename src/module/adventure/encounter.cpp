@@ -1,0 +1,2 @@
+#include "module/adventure/info_terminal.h"
+int LairCommand(const std::string&) { return 0; }

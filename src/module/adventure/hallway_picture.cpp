@@ -1,0 +1,3 @@
+#include "module/adventure/pictures.h"
+const std::string& HallwayPictureText() { static std::string s; return s; }
+void HallwayPicture() {}

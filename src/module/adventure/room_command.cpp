@@ -1,0 +1,2 @@
+#include "module/adventure/rooms.h"
+int RoomCommand(int) { return ROOM_LEAVE; }

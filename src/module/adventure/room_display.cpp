@@ -1,0 +1,2 @@
+#include "module/adventure/rooms.h"
+void RoomDisplay(int) {}

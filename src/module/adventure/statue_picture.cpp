@@ -1,0 +1,3 @@
+#include "module/adventure/pictures.h"
+const std::string& StatuePictureText() { static std::string s; return s; }
+void StatuePicture() {}

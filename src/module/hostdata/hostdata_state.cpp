@@ -1,0 +1,3 @@
+#include "module/hostdata/hostdata_state.h"
+HostDataState hostdata;
+void HostDataReset() { hostdata = HostDataState{}; }

@@ -1,0 +1,28 @@
+// PLAYERS.DAT: 240-byte records searched by name, read in large blocks, written one whole record
+// per pwrite.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "module/hostdata/player_record.h"
+
+constexpr int PLAYER_RECORD_LENGTH = 240;
+
+// A record's fields by the load rules (trailing blanks cut except for flags, the codes,
+// playerFights and moduleData; fights of 0 or less become "0").
+PlayerRecord ParsePlayerRecord(std::string_view record);
+// The 240 bytes the writer puts on disk for a record.
+std::string FormatPlayerRecord(const PlayerRecord& record);
+// True when the record's stored name (trailing blanks cut) equals searchName, without regard to case.
+bool RecordNameMatches(std::string_view record, std::string_view searchName);
+// True when the record's first byte ends a search (below 32 or above 128).
+bool RecordEndsSearch(std::string_view record);
+
+// Searches PLAYERS.DAT for `name`; on a match fills hostdata.LoadedRecord and loadedName,
+// otherwise empties loadedName.
+void LoadPlayer(const std::string& name);
+// Replaces the record of searchName with `record`; nothing when there is no match.
+void WritePlayerRecord(const std::string& searchName, const PlayerRecord& record);
+// The caller's record, when it was loaded.
+void SavePlayer();

@@ -1,0 +1,31 @@
+#include "module/lifecycle/exit.h"
+
+#include "module/hostdata/player_file.h"
+#include "module/lifecycle/host_config.h"
+#include "module/lifecycle/lifecycle_state.h"
+#include "module/lifecycle/tick.h"
+#include "module/terminal/show.h"
+#include "module/terminal/terminal_state.h"
+#include "platform/console_view.h"
+#include "platform/serial.h"
+
+void ExitToHost() {
+    SerialSetCarrierMode(1);
+    std::string& flags = lifecycle.callerRecord.flags;
+    if (flags.size() >= 13) flags[12] = ' ';  // no longer inside the module
+    SavePlayer();
+    TickOff();
+    if (PortInUse()) SerialClose();
+    EndProgram();
+}
+
+void LeaveModule() {
+    Show(CrLf);
+    WriteTimeLeft();
+    ExitToHost();
+}
+
+void EndProgram() {
+    ConsoleViewStop();
+    throw ProgramEnd{0};
+}

@@ -1,0 +1,17 @@
+// Every way back to the host.
+#pragma once
+
+// Thrown to end the program; main returns the status. Nothing catches it on the way up.
+struct ProgramEnd {
+    int status = 0;
+};
+
+// Clears the inside-the-module mark, saves the record if loaded, stops the tick, releases the
+// port, restores the console and ends the program with status 0.
+[[noreturn]] void ExitToHost();
+
+// The normal way out: Show(CrLf), WriteTimeLeft, ExitToHost.
+[[noreturn]] void LeaveModule();
+
+// Ends the program at once with status 0, restoring only the sysop's terminal.
+[[noreturn]] void EndProgram();

@@ -1,0 +1,162 @@
+#include "module/lifecycle/startup.h"
+
+#include <string>
+
+#include "module/adventure/pictures.h"
+#include "module/adventure/puzzles.h"
+#include "module/adventure/rooms.h"
+#include "module/common/text.h"
+#include "module/hostdata/hostdata_state.h"
+#include "module/hostdata/item_tables.h"
+#include "module/hostdata/message_file.h"
+#include "module/hostdata/name_list.h"
+#include "module/hostdata/player_file.h"
+#include "module/lifecycle/error_handlers.h"
+#include "module/lifecycle/exit.h"
+#include "module/lifecycle/host_config.h"
+#include "module/lifecycle/lifecycle_state.h"
+#include "module/lifecycle/node_number.h"
+#include "module/lifecycle/tick.h"
+#include "module/terminal/input.h"
+#include "module/terminal/modem_config.h"
+#include "module/terminal/show.h"
+#include "module/terminal/status_line.h"
+#include "module/terminal/terminal_state.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/console_view.h"
+#include "platform/diagnosis.h"
+#include "platform/fault.h"
+#include "platform/signals.h"
+
+namespace {
+
+const char* const DATA_DIRECTORY_HINT = "DATA directory not found... please run Install.";
+
+std::string CommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+[[noreturn]] void ShowNodeNote() {
+    ConsoleClear();
+    ConsoleSetForeground(15);
+    for (const char* line : NODE_NOTE_LINES) ShowDiagnosis(line);
+    ConsoleNewLine();
+    ConsoleNewLine();
+    EndProgram();
+}
+
+// Start-up step 16: the loaded record becomes the caller's.
+void TakeLoadedRecord() {
+    PlayerRecord record = hostdata.LoadedRecord;
+    record.sex = UpperCase(record.sex.substr(0, 1));
+    record.skillLevel = PlainNumber(WholeValue(record.skillLevel));
+    lifecycle.callerRecord = record;
+}
+
+}  // namespace
+
+void StartUp(int argc, char** argv) {
+    if (!ParseNodeNumber(CommandLine(argc, argv), lifecycle.NodeNumber)) ShowNodeNote();
+
+    InstallErrorHandler(GENERAL_ERROR_HANDLER);                   // 1
+    lifecycle.callerRecord.name = "IGM";                          // 2
+    lifecycle.playerLoaded = false;
+    adventure.screamCount = 0;
+    TickInstallSuspended();                                       // 3
+    ReadHostConfig();                                             // 4
+    lifecycle.ErrorHint = DATA_DIRECTORY_HINT;
+    ReadModemConfig();                                            // 5
+    ReadTimeLeft();                                               // 6
+    OpenMessageFile();                                            // 7
+    lifecycle.VersionText = "1.2b";                               // 8
+    lifecycle.CurrencyName = "Crazy Bucks";
+    InstallErrorHandler(TABLES_ERROR_HANDLER);                    // 9
+    lifecycle.ErrorHint = "STUFF.DAT is i/c.";
+    LoadItemTables();
+    lifecycle.ErrorHint = "Unknown.";
+    RandomSeed(TimeOfDay());                                      // 10
+    InstallErrorHandler(GENERAL_ERROR_HANDLER);                   // 11
+    TickResume();
+    lifecycle.statusLineOn = true;                                // 12
+    DrawStatusLine();
+    lifecycle.CurrentRoom = ROOM_LOBBY;                           // 13
+    lifecycle.callerRecord.name = LookupGameName(terminal.CallerName);  // 14
+    if (lifecycle.callerRecord.name.empty()) ExitToHost();
+    LoadPlayer(lifecycle.callerRecord.name);                      // 15
+    if (lifecycle.callerRecord.name.empty()) ExitToHost();
+    std::string gameName = lifecycle.callerRecord.name;           // 16
+    TakeLoadedRecord();
+    lifecycle.callerRecord.name = gameName;  // saved as the name list spells it
+    RepairPuzzleCodes();                                          // 17
+    SetCharAt(lifecycle.callerRecord.flags, 13, '+');             // 18
+    lifecycle.playerLoaded = true;                                // 19
+    SavePlayer();
+    DrawStatusLine();                                             // 20
+    if (WholeValue(lifecycle.callerRecord.skillLevel) < 1) lifecycle.callerRecord.skillLevel = "1";  // 21
+    TitleScreen();                                                // 22
+    GotoXY(1, 23);
+    PressAnyKey();
+}
+
+void MainLoop() {
+    PlayerRecord& caller = lifecycle.callerRecord;
+    for (;;) {
+        DrawStatusLine();
+        RoomDisplay(lifecycle.CurrentRoom);
+        int result = ROOM_STAY;
+        while (result == ROOM_STAY || result == ROOM_NO_MATCH) {
+            SavePlayer();
+            result = RoomCommand(lifecycle.CurrentRoom);
+            if (NumericValue(caller.hitPoints) < 1) {
+                SetCharAt(caller.flags, 2, '^');
+                ShowMessage(MESSAGE_KILLED);
+                Show(CrLf);
+                Pause(2);
+                LeaveModule();
+            }
+            if (result == ROOM_NO_MATCH) {
+                Show(CrLf);
+                ShowMessage(MESSAGE_NO_MATCH);
+            }
+        }
+        if (result == ROOM_LEAVE) LeaveModule();
+        if (result != ROOM_REDRAW) lifecycle.CurrentRoom = result;
+    }
+}
+
+int RunModuleProgram(int argc, char** argv) {
+    TerminalReset();
+    LifecycleReset();
+    HostDataReset();
+    AdventureReset();
+    ConsoleReset();
+    DiagnosisSetProgram("gravden");
+    SignalsInstall();
+
+    bool started = false;
+    std::string hint;
+    std::string reason;
+    for (;;) {
+        try {
+            if (!started) {
+                started = true;
+                StartUp(argc, argv);
+                MainLoop();
+            }
+            RunErrorHandler(hint, reason);
+        } catch (const RuntimeFault& fault) {
+            // The handler in force takes it, with the hint of the step that failed.
+            hint = lifecycle.ErrorHint;
+            reason = fault.what();
+        } catch (const ProgramEnd& end) {
+            ConsoleViewStop();
+            return end.status;
+        }
+    }
+}

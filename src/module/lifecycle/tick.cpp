@@ -1,0 +1,103 @@
+#include "module/lifecycle/tick.h"
+
+#include <cmath>
+
+#include "module/hostdata/message_file.h"
+#include "module/lifecycle/exit.h"
+#include "module/lifecycle/lifecycle_state.h"
+#include "module/terminal/show.h"
+#include "module/terminal/status_line.h"
+#include "platform/clock.h"
+#include "platform/signals.h"
+#include "platform/wait.h"
+
+namespace {
+
+constexpr int MESSAGE_TIME_UP = 143;
+
+struct TickState {
+    bool on = false;         // installed and not switched off
+    bool suspended = false;  // due ticks are held, not run
+    bool held = false;       // a tick fell due while suspended
+    bool running = false;    // inside Tick: never re-entered
+    bool exiting = false;    // the termination signal is being acted on
+    double nextDue = 0;      // monotonic time of the next tick
+};
+
+TickState tickState;
+
+}  // namespace
+
+void TickResetForTest() { tickState = TickState{}; }
+
+void TickInstallSuspended() {
+    tickState.on = true;
+    tickState.suspended = true;
+    tickState.held = false;
+    tickState.nextDue = MonotonicSeconds() + TICK_INTERVAL;
+}
+
+void TickResume() {
+    double now = MonotonicSeconds();
+    tickState.suspended = false;
+    // At most one held tick runs, at the next safe point.
+    if (tickState.held || now >= tickState.nextDue) tickState.nextDue = now;
+    tickState.held = false;
+}
+
+void TickOff() { tickState.on = false; }
+
+double SecondsUntilTick() {
+    if (!tickState.on || tickState.suspended) return 3600;
+    double left = tickState.nextDue - MonotonicSeconds();
+    return left > 0 ? left : 0;
+}
+
+void SafePoint() {
+    if (TerminationRequested() && !tickState.exiting) {
+        tickState.exiting = true;
+        ExitToHost();
+    }
+    if (!tickState.on || tickState.running) return;
+    double now = MonotonicSeconds();
+    if (now < tickState.nextDue) return;
+    if (tickState.suspended) {
+        tickState.held = true;
+        return;
+    }
+    // A wait that blocked for several seconds counts every one of them.
+    tickState.running = true;
+    while (tickState.on && now >= tickState.nextDue) {
+        tickState.nextDue += TICK_INTERVAL;
+        Tick();
+    }
+    tickState.running = false;
+}
+
+void Tick() {
+    lifecycle.secondsLeft -= 1;
+    if (lifecycle.secondsLeft < 0) {
+        lifecycle.secondsLeft = 59;
+        lifecycle.minutesLeft -= 1;
+    }
+    if (!lifecycle.statusLineOn) return;
+    DrawClockField();
+    if (lifecycle.minutesLeft < 1) {
+        Show("`%" + CrLf + CrLf);
+        ShowMessage(MESSAGE_TIME_UP);
+        Show(CrLf);
+        LeaveModule();
+    }
+}
+
+void Pause(double seconds) {
+    double start = TimeOfDay();
+    for (;;) {
+        SafePoint();
+        double elapsed = std::fabs(TimeOfDay() - start);
+        if (elapsed >= seconds) return;
+        double wait = seconds - elapsed;
+        double untilTick = SecondsUntilTick();
+        WaitQuietly(wait < untilTick ? wait : untilTick);
+    }
+}

@@ -1,0 +1,23 @@
+// The one-second tick and the safe points where it runs.
+#pragma once
+
+constexpr double TICK_INTERVAL = 1.0;
+
+void TickInstallSuspended();  // a tick due while suspended is held; at most one runs on resume
+void TickResume();
+void TickOff();
+
+// A safe point of the main flow: ends the run through ExitToHost once SIGHUP or SIGTERM has
+// arrived, and runs the tick when one is due. Never re-enters a running tick.
+void SafePoint();
+
+// Seconds until the next tick falls due (a long time when the tick is off), for waits.
+double SecondsUntilTick();
+
+// The tick itself: counts the time down, draws the clock, ends the visit at time up.
+void Tick();
+
+// Waits the given seconds, letting the tick run.
+void Pause(double seconds);
+
+void TickResetForTest();

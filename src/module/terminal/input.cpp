@@ -1,0 +1,6 @@
+#include "module/terminal/input.h"
+std::string GetKey() { return ""; }
+std::string InputLine(int) { return ""; }
+std::string AskYesNo() { return "Y"; }
+void PressAnyKey() {}
+void ShowInputField(int) {}

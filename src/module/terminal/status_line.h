@@ -1,0 +1,21 @@
+// The sysop's status line on row 25 of the local screen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+constexpr int CLOCK_ROW = 25;
+constexpr int CLOCK_COLUMN = 55;
+constexpr int CLOCK_WIDTH = 9;
+
+// Clears both screens through Show and, once statusLineOn, draws the ten pieces on row 25.
+void DrawStatusLine();
+
+// Each back-quote removed with the character after it, every asterisk removed; a blank appended.
+std::string StripColourCodes(std::string_view text);
+
+// The clock text: minutes, ":", two-digit seconds, fitted to CLOCK_WIDTH.
+std::string ClockText(long minutes, long seconds);
+
+// The tick's refresh: only the nine clock columns of row 25 change; cursor and colours restored.
+void DrawClockField();

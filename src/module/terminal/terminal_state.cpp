@@ -1,0 +1,3 @@
+#include "module/terminal/terminal_state.h"
+TerminalState terminal;
+void TerminalReset() { terminal = TerminalState{}; }

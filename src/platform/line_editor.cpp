@@ -1,0 +1,2 @@
+#include "platform/line_editor.h"
+std::string ConsoleEditLine(int) { return ""; }

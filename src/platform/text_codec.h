@@ -1,0 +1,16 @@
+// CP437 <-> Unicode, through glibc iconv. Texts in the sources are UTF-8 for readability; the
+// caller's line and the console model carry CP437 bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The CP437 bytes of a UTF-8 text. Characters without a CP437 form become "?". The result of a
+// given text is converted once and kept, so calling this on literals in hot paths is cheap.
+const std::string& Cp437(std::string_view utf8);
+
+// The UTF-8 form of CP437 bytes (control bytes 0-31 and 127 are kept as they are).
+std::string Utf8FromCp437(std::string_view cp437);
+
+// The Unicode code point of one CP437 byte (bytes below 32 and 127 map to themselves).
+char32_t CodePointFromCp437(unsigned char byte);

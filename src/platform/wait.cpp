@@ -1,0 +1,3 @@
+#include "platform/wait.h"
+void WaitForInput(double) {}
+void WaitQuietly(double) {}

@@ -1,0 +1,2 @@
+// The sysop's installer for the module.
+int main() { return 0; }

@@ -1,0 +1,1 @@
+// The setup program's title screen and menu.
