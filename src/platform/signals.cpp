@@ -1,5 +1,74 @@
 #include "platform/signals.h"
-void SignalsInstall() {}
-bool TerminationRequested() { return false; }
-int SignalWakeFd() { return -1; }
-void SignalsResetForTest() {}
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+struct SignalState {
+    volatile sig_atomic_t terminationRequested = 0;  // set by the handler, never cleared
+    int wakeRead = -1;                               // self-pipe, read end: polled by the waits
+    int wakeWrite = -1;                              // self-pipe, write end: written by the handler
+};
+
+SignalState signalState;
+
+// Only async-signal-safe work: a flag and one byte into a non-blocking pipe (a full pipe is fine,
+// it is readable already).
+void OnTermination(int) {
+    const int savedErrno = errno;
+    signalState.terminationRequested = 1;
+    if (signalState.wakeWrite >= 0) {
+        const char byte = 1;
+        ssize_t ignored = write(signalState.wakeWrite, &byte, 1);
+        (void)ignored;
+    }
+    errno = savedErrno;
+}
+
+void SetAction(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // Restarted system calls: a signal never cuts a record write or a read short.
+    action.sa_flags = SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+// Installs the handlers once; a second call changes nothing.
+void SignalsInstall() {
+    if (signalState.wakeRead < 0) {
+        int ends[2];
+        if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+            signalState.wakeRead = ends[0];
+            signalState.wakeWrite = ends[1];
+        }
+    }
+    SetAction(SIGHUP, OnTermination);
+    SetAction(SIGTERM, OnTermination);
+    SetAction(SIGPIPE, SIG_IGN);
+}
+
+bool TerminationRequested() {
+    return signalState.terminationRequested != 0;
+}
+
+int SignalWakeFd() {
+    return signalState.wakeRead;
+}
+
+void SignalsResetForTest() {
+    SetAction(SIGHUP, SIG_DFL);
+    SetAction(SIGTERM, SIG_DFL);
+    SetAction(SIGPIPE, SIG_DFL);
+    if (signalState.wakeRead >= 0) close(signalState.wakeRead);
+    if (signalState.wakeWrite >= 0) close(signalState.wakeWrite);
+    signalState.wakeRead = -1;
+    signalState.wakeWrite = -1;
+    signalState.terminationRequested = 0;
+}

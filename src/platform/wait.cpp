@@ -1,3 +1,52 @@
 #include "platform/wait.h"
-void WaitForInput(double) {}
-void WaitQuietly(double) {}
+
+#include <poll.h>
+
+#include <climits>
+#include <cmath>
+
+#include "platform/console_view.h"
+#include "platform/keyboard.h"
+#include "platform/serial.h"
+#include "platform/signals.h"
+
+namespace {
+
+// Milliseconds for poll, rounded up so a wait never ends before its time and never spins on a
+// fraction of a millisecond.
+int TimeoutMilliseconds(double seconds) {
+    if (!(seconds > 0)) return 0;
+    double ms = std::ceil(seconds * 1000.0);
+    return ms >= INT_MAX ? INT_MAX : static_cast<int>(ms);
+}
+
+void AddDescriptor(pollfd* fds, nfds_t& count, int fd) {
+    if (fd < 0) return;
+    fds[count].fd = fd;
+    fds[count].events = POLLIN;
+    fds[count].revents = 0;
+    ++count;
+}
+
+}  // namespace
+
+void WaitForInput(double maxSeconds) {
+    ConsoleViewRefresh();
+    if (KeyboardQueued() || TerminationRequested()) return;
+    if (SerialCharReady()) return;  // bytes already buffered would not wake a poll
+    pollfd fds[3];
+    nfds_t count = 0;
+    AddDescriptor(fds, count, KeyboardFd());
+    AddDescriptor(fds, count, SerialInputFd());
+    AddDescriptor(fds, count, SignalWakeFd());
+    poll(fds, count, TimeoutMilliseconds(maxSeconds));  // EINTR: a signal, which the caller checks
+}
+
+void WaitQuietly(double maxSeconds) {
+    ConsoleViewRefresh();
+    if (TerminationRequested()) return;
+    pollfd fds[1];
+    nfds_t count = 0;
+    AddDescriptor(fds, count, SignalWakeFd());
+    poll(fds, count, TimeoutMilliseconds(maxSeconds));
+}
