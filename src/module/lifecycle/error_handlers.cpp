@@ -55,6 +55,7 @@ void ShowPossible(const std::string& hint) { ShowDiagnosis("Possible: " + hint);
 }
 
 [[noreturn]] void FatalHandler() {
+    TickEnding();
     ShowDiagnosis("Sysop: Fatal Error encountered!");
     if (!firstFault.hint.empty()) ShowPossible(firstFault.hint);
     if (!firstFault.reason.empty()) ShowDiagnosis(firstFault.reason);

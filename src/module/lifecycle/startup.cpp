@@ -150,8 +150,9 @@ int RunModuleProgram(int argc, char** argv) {
                 MainLoop();
             }
             RunErrorHandler(hint, reason);
-        } catch (const RuntimeFault& fault) {
-            // The handler in force takes it, with the hint of the step that failed.
+        } catch (const std::exception& fault) {
+            // Any fault (a RuntimeFault from a file or the line, or any other) goes to the handler
+            // in force, with the hint of the step that failed.
             hint = lifecycle.ErrorHint;
             reason = fault.what();
         } catch (const ProgramEnd& end) {

@@ -47,6 +47,11 @@ void TickResume() {
 
 void TickOff() { tickState.on = false; }
 
+void TickEnding() {
+    tickState.on = false;
+    tickState.exiting = true;
+}
+
 double SecondsUntilTick() {
     if (!tickState.on || tickState.suspended) return 3600;
     double left = tickState.nextDue - MonotonicSeconds();
@@ -95,7 +100,7 @@ void Pause(double seconds) {
     for (;;) {
         SafePoint();
         double elapsed = std::fabs(TimeOfDay() - start);
-        if (elapsed >= seconds) return;
+        if (elapsed >= seconds || TerminationRequested()) return;
         double wait = seconds - elapsed;
         double untilTick = SecondsUntilTick();
         WaitQuietly(wait < untilTick ? wait : untilTick);

@@ -7,6 +7,10 @@ void TickInstallSuspended();  // a tick due while suspended is held; at most one
 void TickResume();
 void TickOff();
 
+// For the fatal end, which must save nothing: the tick stops and safe points no longer start
+// ExitToHost on a termination signal.
+void TickEnding();
+
 // A safe point of the main flow: ends the run through ExitToHost once SIGHUP or SIGTERM has
 // arrived, and runs the tick when one is due. Never re-enters a running tick.
 void SafePoint();
@@ -17,7 +21,8 @@ double SecondsUntilTick();
 // The tick itself: counts the time down, draws the clock, ends the visit at time up.
 void Tick();
 
-// Waits the given seconds, letting the tick run.
+// Waits the given seconds, letting the tick run. Cut short once a termination signal has arrived
+// and nothing else acts on it.
 void Pause(double seconds);
 
 void TickResetForTest();

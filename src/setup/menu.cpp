@@ -1,1 +1,0 @@
-// The setup program's title screen and menu.
