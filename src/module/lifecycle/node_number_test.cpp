@@ -19,7 +19,9 @@ TEST(NodeNumber, ReadsTheTwoCharactersAfterTheFirstN) {
     for (const NodeCase& c : cases) {
         int node = -1;
         EXPECT_EQ(ParseNodeNumber(c.commandLine, node), c.found) << c.commandLine;
-        if (c.found) EXPECT_EQ(node, c.node) << c.commandLine;
+        if (c.found) {
+            EXPECT_EQ(node, c.node) << c.commandLine;
+        }
     }
 }
 
