@@ -1,0 +1,174 @@
+// The end-to-end harness: runs the real gravden (or gravden-setup) binary in a board directory, with
+// pseudo-terminals for the caller's line and the sysop's console, and reads both screens through
+// libvterm.
+//
+// A scenario in a few lines:
+//
+//     BoardDir dir = MakeBoard(DefaultBoard());            // board.h: a temporary board
+//     Run run = StartGravden(dir, {.arguments = {"N1"}});  // driver mode by default
+//     ASSERT_TRUE(WaitForText(run, CALLER, "Grave Shade"));
+//     TypeKeys(run, CALLER, "L");
+//     HangUp(run);
+//     ExitResult end = WaitForExit(run);
+//     EXPECT_TRUE(end.exited);
+//     EXPECT_EQ(end.status, 0);
+//
+// Everything is poll-based: waits return as soon as their condition holds, and every read of the
+// program's output happens inside Pump (called by all the waits), so the screens are only as fresh
+// as the last wait.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// How the program's line and console are wired; the board's MODEM file must say the same (see
+// UseLineMode in board.h).
+enum LineMode {
+    // MODEM port 1, useFossil 1: the caller's line is a pty on the program's standard input and
+    // output; the console has no terminal.
+    DRIVER_MODE,
+    // MODEM port 1, useFossil 0: the caller's line is a pty whose slave path is in GRAVDEN_COM1;
+    // standard input and output are a second pty, the sysop's console.
+    DEVICE_MODE,
+    // MODEM port 0: no line; standard input and output are the sysop's console pty.
+    LOCAL_MODE,
+};
+
+// Which screen a call is about.
+enum Side { CALLER, CONSOLE };
+
+struct RunOptions {
+    std::vector<std::string> arguments = {"N1"};
+    LineMode mode = DRIVER_MODE;
+    // Extra "NAME=value" entries, added to (or replacing) the harness's base environment, which is
+    // PATH, HOME, TERM=xterm-256color, LANG=C.UTF-8 and, in device mode, GRAVDEN_COM1.
+    std::vector<std::string> environment;
+    // Words put in front of the program, e.g. {"faketime", "-f", "@2026-12-09 10:00:00 x10"}.
+    std::vector<std::string> commandPrefix;
+    // The binary to run; GRAVDEN_SETUP_BINARY for the setup program.
+    std::string program = GRAVDEN_BINARY;
+    // Driver mode only: make the line the program's controlling terminal, as a BBS host that runs
+    // the door on the caller's pty does. Then closing the line also sends the program SIGHUP.
+    // Off by default, so a hang-up has to be seen on the line itself.
+    bool lineIsControllingTerminal = false;
+};
+
+// One libvterm terminal fed with what the program wrote. The caller's screen is 80 x 24 and is fed
+// CP437 (turned into UTF-8 first); the console's is 80 x 25 and is fed UTF-8 as the program's
+// ncurses view writes it.
+struct Screen {
+    int rows = 0;
+    int columns = 0;
+    bool cp437 = false;
+    std::shared_ptr<void> terminal;  // the VTerm, freed with the screen
+    std::string raw;                 // every byte received, as received
+    int answerFd = -1;               // where the terminal's own answers (key sequences) go
+};
+
+// A running (or ended) program.
+struct Run {
+    pid_t pid = -1;
+    LineMode mode = DRIVER_MODE;
+    std::string directory;   // the board directory, the program's current directory
+    std::string linePath;    // slave path of the caller's line, when there is one
+    int lineFd = -1;         // master of the caller's line, -1 without one or after HangUp
+    int lineSlaveFd = -1;    // device mode: the harness keeps the slave open, as a port stays
+    int consoleFd = -1;      // master of the console pty, -1 in driver mode
+    int stderrFd = -1;       // read end of the program's standard error
+    Screen caller;           // what the caller's terminal shows
+    Screen console;          // what the sysop's terminal shows
+    std::string stderrText;  // everything written to standard error
+    bool ended = false;      // the process has been reaped
+    int waitStatus = 0;      // as waitpid gave it, once ended
+    std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point endedAt;
+
+    Run() = default;
+    Run(Run&& other) noexcept;
+    Run& operator=(Run&& other) noexcept;
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    // Kills (SIGKILL) and reaps the program if it still runs, and closes the descriptors.
+    ~Run();
+};
+
+// Starts the program in `directory` (which must hold the board). Fails the test (and returns a Run
+// with pid -1) when the program cannot be started.
+Run StartProgram(const std::string& directory, const RunOptions& options = {});
+
+// Reads whatever the program has written (line, console, standard error) for up to `seconds`,
+// returning early once something arrived; also reaps the program when it has ended.
+void Pump(Run& run, double seconds = 0);
+// Keeps reading for the whole time, e.g. to show that nothing more arrives.
+void PumpFor(Run& run, double seconds);
+
+// Waits until the condition holds (checked after every read) or the time runs out.
+bool WaitUntil(Run& run, const std::function<bool()>& condition, double seconds = 5);
+
+// Waits until the text (UTF-8) stands on the screen, within one row. On failure the message holds
+// the screen as it was.
+::testing::AssertionResult WaitForText(Run& run, Side side, std::string_view text, double seconds = 5);
+// Waits until the bytes have arrived on that side, anywhere in its raw stream (CP437 on the caller's
+// side).
+::testing::AssertionResult WaitForBytes(Run& run, Side side, std::string_view bytes, double seconds = 5);
+// Waits until standard error holds the text.
+::testing::AssertionResult WaitForStderr(Run& run, std::string_view text, double seconds = 5);
+
+// Types bytes: on the caller's side raw (CP437) bytes onto the line, on the console's side bytes
+// onto the console's terminal as a keyboard would send them.
+void TypeKeys(Run& run, Side side, std::string_view bytes);
+// Presses a key without a character on the console (VTERM_KEY_UP and so on, from vterm_keycodes.h),
+// sent in the form the console terminal's current modes call for.
+void PressConsoleKey(Run& run, int vtermKey);
+
+// Closes the caller's line: the host hangs up.
+void HangUp(Run& run);
+// Sends a signal to the program (only to its own pid).
+void SendSignal(Run& run, int signal);
+
+struct ExitResult {
+    bool exited = false;    // ended by itself (exit status valid)
+    int status = -1;        // exit status, when exited
+    int signal = 0;         // the signal that ended it, when killed
+    bool timedOut = false;  // still running when the wait gave up
+    double seconds = 0;     // time this wait took
+};
+// Waits for the program to end, reading its output meanwhile.
+ExitResult WaitForExit(Run& run, double seconds = 5);
+bool Running(Run& run);
+
+// The screen's texts, UTF-8. Rows and columns count from 1; rows come without trailing blanks.
+const Screen& ScreenOf(const Run& run, Side side);
+std::string RowText(const Screen& screen, int row);
+std::string ScreenText(const Screen& screen);  // all rows, joined with "\n"
+bool ScreenHolds(const Screen& screen, std::string_view text);
+
+struct CellInfo {
+    std::string text;  // UTF-8, "" for an empty cell
+    int fg = 7;        // PC colour 0-15 where the terminal's colour maps to one, else 100 + index
+    int bg = 0;        // PC colour 0-7 (8-15 for a bright background)
+    bool bold = false;
+    bool reverse = false;
+};
+CellInfo CellAt(const Screen& screen, int row, int column);
+
+struct CursorInfo {
+    int row = 1;
+    int column = 1;
+};
+CursorInfo CursorOf(const Screen& screen);
+
+// Everything the caller's terminal received so far, as raw CP437 bytes.
+const std::string& CallerBytes(const Run& run);
+
+// Text for failure messages: the screen with row numbers.
+std::string DescribeScreen(const Screen& screen);
+// Bytes written readably: ESC as "\e", other control bytes as "\xNN".
+std::string Printable(std::string_view bytes);
