@@ -1,2 +1,47 @@
-// The sysop's installer for the module.
-int main() { return 0; }
+// gravden-setup: the sysop's installer for the module.
+#include <string>
+
+#include "platform/console.h"
+#include "platform/console_view.h"
+#include "platform/diagnosis.h"
+#include "platform/fault.h"
+#include "platform/signals.h"
+#include "setup/menu.h"
+#include "setup/path_screen.h"
+#include "setup/setup_action.h"
+#include "setup/setup_state.h"
+
+namespace {
+
+// The title screen, the path screen and the action, over and over until the sysop leaves.
+[[noreturn]] void RunSetup() {
+    for (;;) {
+        DrawTitleScreen();
+        int choice = PickMenuItem(3, 9);
+        if (choice == SETUP_CANCELLED || choice == SETUP_EXIT) EndSetup();
+        setup.SetupAction = choice;
+        AskPaths();
+        RunSetupAction();
+    }
+}
+
+}  // namespace
+
+int main() {
+    DiagnosisSetProgram("gravden-setup");
+    SignalsInstall();
+    ConsoleReset();
+    ConsoleViewStart(0, 1);
+    DiagnosisConsoleKnown();
+    int status = 0;
+    try {
+        RunSetup();
+    } catch (const SetupEnded&) {
+    } catch (const RuntimeFault& fault) {
+        ConsoleViewStop();
+        DiagnosisReport(std::string("gravden-setup: ") + fault.what());
+        status = 1;
+    }
+    ConsoleViewStop();
+    return status;
+}

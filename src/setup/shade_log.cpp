@@ -1,0 +1,34 @@
+#include "setup/shade_log.h"
+
+#include "platform/fault.h"
+#include "platform/files.h"
+
+namespace {
+
+bool ShadeLogOpens(const std::string& path) {
+    try {
+        FileHandle file = OpenForReading(path);
+        CloseFile(file);
+        return true;
+    } catch (const RuntimeFault&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string ShadeLogHeading() {
+    std::string heading;
+    for (std::string_view line :
+         {SHADELOG_RULE, SHADELOG_TITLE, SHADELOG_RULE, std::string_view("   "), SHADELOG_FIRST_ENTRY}) {
+        heading += line;
+        heading += "\r\n";
+    }
+    return heading;
+}
+
+void CreateShadeLog(const std::string& mazoriaDir) {
+    std::string path = mazoriaDir + "SHADELOG.DAT";
+    if (ShadeLogOpens(path)) return;
+    WriteWholeFile(path, ShadeLogHeading(), true);
+}
