@@ -14,7 +14,9 @@ ConsoleCell BlankCell() {
     return cell;
 }
 
-ConsoleCell* RowCells(int row) { return console.cells[row - 1]; }
+ConsoleCell* RowCells(int row) {
+    return console.cells[row - 1];
+}
 
 // Rows 1-24 move up by one; row 24 comes in blank in the current colours; row 25 stays.
 void ScrollTextArea() {
@@ -34,7 +36,9 @@ void AdvanceRow() {
     }
 }
 
-void Changed() { ++console.version; }
+void Changed() {
+    ++console.version;
+}
 
 }  // namespace
 
@@ -51,8 +55,12 @@ void ConsoleSetColours(int fg, int bg) {
     Changed();
 }
 
-void ConsoleSetForeground(int fg) { ConsoleSetColours(fg, console.bg); }
-void ConsoleSetBackground(int bg) { ConsoleSetColours(console.fg, bg); }
+void ConsoleSetForeground(int fg) {
+    ConsoleSetColours(fg, console.bg);
+}
+void ConsoleSetBackground(int bg) {
+    ConsoleSetColours(console.fg, bg);
+}
 
 void ConsolePutGlyph(unsigned char glyph) {
     ConsoleCell& cell = console.cells[console.row - 1][console.column - 1];
@@ -114,7 +122,8 @@ void ConsoleGotoXY(int column, int row) {
 
 void ConsoleClear() {
     const ConsoleCell blank = BlankCell();
-    for (auto& row : console.cells) std::fill(row, row + CONSOLE_COLUMNS, blank);
+    for (auto& row : console.cells)
+        std::fill(row, row + CONSOLE_COLUMNS, blank);
     console.row = 1;
     console.column = 1;
     Changed();
@@ -136,6 +145,7 @@ void ConsoleWriteDirect(int row, int column, std::string_view cp437, int fg, int
 std::string ConsoleRowText(int row) {
     std::string text(CONSOLE_COLUMNS, ' ');
     if (row < 1 || row > CONSOLE_ROWS) return text;
-    for (int column = 0; column < CONSOLE_COLUMNS; ++column) text[column] = static_cast<char>(RowCells(row)[column].glyph);
+    for (int column = 0; column < CONSOLE_COLUMNS; ++column)
+        text[column] = static_cast<char>(RowCells(row)[column].glyph);
     return text;
 }

@@ -1,4 +1,52 @@
+// Diagnoses that the sysop's screen cannot show go to the system log, and to standard error while
+// nobody knows yet whether standard error is the caller's line.
 #include "platform/diagnosis.h"
-void DiagnosisConsoleKnown() {}
-void DiagnosisReport(const std::string&) {}
-void DiagnosisSetProgram(const char*) {}
+
+#include <syslog.h>
+#include <unistd.h>
+
+#include "platform/console_view.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+struct DiagnosisState {
+    std::string program = "gravden";  // syslog tag; openlog keeps a pointer to it
+    bool logOpen = false;             // openlog done with the current tag
+    bool consoleKnown = false;        // the port start-up has decided the console's terminal
+};
+
+DiagnosisState diagnosis;
+
+void OpenLog() {
+    if (diagnosis.logOpen) return;
+    openlog(diagnosis.program.c_str(), LOG_PID, LOG_USER);
+    diagnosis.logOpen = true;
+}
+
+void WriteToStandardError(const std::string& utf8) {
+    const std::string line = utf8 + "\n";
+    // One write, so the line is not split among other output; a failure has nowhere to go.
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+}
+
+}  // namespace
+
+void DiagnosisConsoleKnown() {
+    diagnosis.consoleKnown = true;
+}
+
+void DiagnosisReport(const std::string& line) {
+    if (ConsoleViewActive()) return;
+    // Lines are console text (CP437); the log and a terminal want UTF-8.
+    const std::string utf8 = Utf8FromCp437(line);
+    OpenLog();
+    syslog(LOG_NOTICE, "%s", utf8.c_str());
+    if (!diagnosis.consoleKnown) WriteToStandardError(utf8);
+}
+
+void DiagnosisSetProgram(const char* name) {
+    if (diagnosis.logOpen) closelog();
+    diagnosis.logOpen = false;
+    diagnosis.program = name;
+}

@@ -54,22 +54,25 @@ bool ConvertAll(iconv_t converter, std::string_view input, std::string& output) 
     return true;
 }
 
+// The code point of one character in UTF-32LE.
+char32_t CodePointOfUtf32(std::string_view utf32) {
+    char32_t codePoint = 0;
+    for (int i = 3; i >= 0; --i)
+        codePoint = (codePoint << 8) | static_cast<unsigned char>(utf32[i]);
+    return codePoint;
+}
+
 void BuildByteTables() {
     iconv_t toUtf8 = OpenConverter("UTF-8", "CP437");
     iconv_t toUtf32 = OpenConverter("UTF-32LE", "CP437");
+    std::string utf8;
+    std::string utf32;
     for (int byte = 0; byte < 256; ++byte) {
         const char input = static_cast<char>(byte);
-        std::string utf8;
-        std::string utf32;
-        if (!ConvertAll(toUtf8, {&input, 1}, utf8) || !ConvertAll(toUtf32, {&input, 1}, utf32) ||
-            utf32.size() != 4) {
-            utf8 = "?";
-            utf32 = std::string("?\0\0\0", 4);
-        }
-        codec.utf8OfByte[byte] = utf8;
-        char32_t codePoint = 0;
-        for (int i = 3; i >= 0; --i) codePoint = (codePoint << 8) | static_cast<unsigned char>(utf32[i]);
-        codec.codePointOfByte[byte] = codePoint;
+        const bool known = ConvertAll(toUtf8, {&input, 1}, utf8) && ConvertAll(toUtf32, {&input, 1}, utf32) &&
+                           utf32.size() == 4;
+        codec.utf8OfByte[byte] = known ? utf8 : "?";
+        codec.codePointOfByte[byte] = known ? CodePointOfUtf32(utf32) : U'?';
     }
     iconv_close(toUtf8);
     iconv_close(toUtf32);
@@ -106,7 +109,8 @@ std::string ConvertToCp437(std::string_view utf8) {
         // EILSEQ or an incomplete sequence at the end: one "?" for the character, then go on.
         const size_t length = Utf8SequenceLength(static_cast<unsigned char>(*in));
         size_t skip = 1;
-        while (skip < length && skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
+        while (skip < length && skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80)
+            ++skip;
         result += '?';
         in += skip;
         inLeft -= skip;
@@ -126,7 +130,8 @@ std::string Utf8FromCp437(std::string_view cp437) {
     NeedByteTables();
     std::string result;
     result.reserve(cp437.size() * 2);
-    for (char c : cp437) result += codec.utf8OfByte[static_cast<unsigned char>(c)];
+    for (char c : cp437)
+        result += codec.utf8OfByte[static_cast<unsigned char>(c)];
     return result;
 }
 
