@@ -1,13 +1,321 @@
+// The caller's line on file descriptors: standard input and output handed over by the host, a
+// serial device, or descriptors given by a test. Both descriptors are non-blocking while open, so
+// neither a full line nor a silent caller can hold the program past a hang-up.
 #include "platform/serial.h"
-void SerialOpen(int, int&, int, int, int, long, int, int) {}
-void SerialSendString(std::string_view) {}
-int SerialCarrierLost() { return 0; }
-int SerialCharReady() { return 0; }
-int SerialReadChar() { return 0; }
-void SerialPurgeInput() {}
-void SerialSetCarrierMode(int) {}
-void SerialClose() {}
-SerialMode SerialModeInUse() { return SERIAL_NONE; }
-int SerialInputFd() { return -1; }
-void SerialAttachForTest(int, int) {}
-void SerialResetForTest() {}
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/diagnosis.h"
+#include "platform/signals.h"
+
+namespace {
+
+// What SerialOpen found on one descriptor, to put back on close.
+struct SavedLine {
+    int fd = -1;              // the descriptor, or -1
+    int statusFlags = -1;     // file-status flags (F_GETFL) as found; the host shares them
+    bool isTerminal = false;  // settings below were read and must be restored
+    termios settings{};       // terminal settings as found
+};
+
+struct SerialState {
+    SerialMode mode = SERIAL_NONE;  // which line is open
+    int readFd = -1;                // received characters come from here
+    int writeFd = -1;               // sent characters go here
+    bool ownsDevice = false;        // device mode: the descriptor is ours to close
+    bool modemLines = false;        // the device reports DCD through TIOCMGET
+    bool carrierLost = false;       // sticky: once gone, the caller is gone
+    int carrierMode = 2;            // 2: a lost carrier hides input; 1: buffered input still readable
+    std::string received;           // bytes read from the line, not yet taken
+    size_t receivedTaken = 0;       // bytes of `received` already handed out
+    SavedLine savedRead;            // the read descriptor as found
+    SavedLine savedWrite;           // the write descriptor as found (unused when it is readFd)
+};
+
+SerialState serial;
+
+constexpr size_t READ_BLOCK = 4096;
+constexpr size_t READ_LIMIT_PER_CALL = 65536;  // a flooding caller cannot keep us reading forever
+constexpr int FULL_LINE_RECHECK_MS = 250;      // how often a blocked send looks at DCD again
+
+// Terminal calls from a background process group would stop us with SIGTTOU; blocked, they proceed.
+void SetTerminal(int fd, const termios& settings) {
+    sigset_t block, old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    tcsetattr(fd, TCSANOW, &settings);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+SavedLine SaveLine(int fd) {
+    SavedLine saved;
+    saved.fd = fd;
+    saved.statusFlags = fcntl(fd, F_GETFL);
+    saved.isTerminal = isatty(fd) && tcgetattr(fd, &saved.settings) == 0;
+    return saved;
+}
+
+// Raw: no echo, no line editing, no signals from keys, no CR/LF translation. Speed and character
+// format stay as found. HUPCL off, so closing never hangs the caller up.
+termios RawSettings(termios settings, int flowControl) {
+    settings.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY);
+    settings.c_oflag &= ~OPOST;
+    settings.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    settings.c_cflag &= ~(HUPCL | CRTSCTS);
+    if (flowControl == 1 || flowControl == 3) settings.c_iflag |= IXON | IXOFF;
+    if (flowControl == 2 || flowControl == 3) settings.c_cflag |= CRTSCTS;
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+    return settings;
+}
+
+void PrepareLine(const SavedLine& saved, int flowControl) {
+    if (saved.isTerminal) SetTerminal(saved.fd, RawSettings(saved.settings, flowControl));
+    if (saved.statusFlags >= 0) fcntl(saved.fd, F_SETFL, saved.statusFlags | O_NONBLOCK);
+}
+
+void RestoreLine(const SavedLine& saved, bool keepDtr) {
+    if (saved.fd < 0) return;
+    if (saved.isTerminal) {
+        termios settings = saved.settings;
+        if (keepDtr) settings.c_cflag &= ~HUPCL;
+        SetTerminal(saved.fd, settings);
+    }
+    if (saved.statusFlags >= 0) fcntl(saved.fd, F_SETFL, saved.statusFlags);
+}
+
+// Takes over the two descriptors as the open line; settings are saved before either is changed,
+// since both may be the same terminal.
+void AttachLine(SerialMode mode, int readFd, int writeFd, int flowControl) {
+    serial = SerialState{};
+    serial.mode = mode;
+    serial.readFd = readFd;
+    serial.writeFd = writeFd;
+    serial.savedRead = SaveLine(readFd);
+    if (writeFd != readFd) serial.savedWrite = SaveLine(writeFd);
+    PrepareLine(serial.savedRead, flowControl);
+    PrepareLine(serial.savedWrite, flowControl);
+}
+
+bool Usable(int fd, bool forReading) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0) return false;
+    int access = flags & O_ACCMODE;
+    return access == O_RDWR || access == (forReading ? O_RDONLY : O_WRONLY);
+}
+
+// COM1-4 for port numbers 1-4 and the base addresses 3F8h, 2F8h, 3E8h, 2E8h; 0 for anything else.
+int ComNumber(int port) {
+    switch (port) {
+        case 1:
+        case 0x3F8:
+            return 1;
+        case 2:
+        case 0x2F8:
+            return 2;
+        case 3:
+        case 0x3E8:
+            return 3;
+        case 4:
+        case 0x2E8:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+std::string ComDevice(int com) {
+    std::string variable = "GRAVDEN_COM" + std::to_string(com);
+    const char* named = std::getenv(variable.c_str());
+    if (named != nullptr && *named != '\0') return named;
+    return "/dev/ttyS" + std::to_string(com - 1);
+}
+
+void OpenDevice(int port, int flowControl) {
+    int com = ComNumber(port);
+    if (com == 0) {
+        DiagnosisReport("SYSOP: no serial device for port " + std::to_string(port));
+        return;
+    }
+    std::string device = ComDevice(com);
+    // Non-blocking open: without CLOCAL a modem line would otherwise block until carrier.
+    int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        DiagnosisReport("SYSOP: cannot open COM" + std::to_string(com) + " (" + device +
+                        "): " + std::strerror(errno));
+        return;
+    }
+    AttachLine(SERIAL_DEVICE, fd, fd, flowControl);
+    serial.ownsDevice = true;
+    int lines = 0;
+    serial.modemLines = ioctl(fd, TIOCMGET, &lines) == 0;
+}
+
+void MarkLost() {
+    serial.carrierLost = true;
+}
+
+size_t Buffered() {
+    return serial.received.size() - serial.receivedTaken;
+}
+
+// Reads what the line holds now, without waiting; end of file or a read error is a lost carrier.
+void ReadPending() {
+    if (serial.carrierLost) return;
+    char block[READ_BLOCK];
+    size_t total = 0;
+    while (total < READ_LIMIT_PER_CALL) {
+        ssize_t n = read(serial.readFd, block, sizeof block);
+        if (n > 0) {
+            if (serial.receivedTaken == serial.received.size()) {
+                serial.received.clear();
+                serial.receivedTaken = 0;
+            }
+            serial.received.append(block, static_cast<size_t>(n));
+            total += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        MarkLost();  // 0: end of file; EIO: hung up; anything else: the line is unusable
+        return;
+    }
+}
+
+// Looks at the line once without waiting: signals, DCD, a hang-up seen by poll, pending input.
+void CheckLine() {
+    if (serial.carrierLost) return;
+    if (TerminationRequested()) return MarkLost();
+    if (serial.modemLines) {
+        int lines = 0;
+        if (ioctl(serial.readFd, TIOCMGET, &lines) == 0 && !(lines & TIOCM_CAR)) return MarkLost();
+    }
+    pollfd fds[2] = {{serial.readFd, POLLIN, 0}, {serial.writeFd, 0, 0}};
+    nfds_t count = serial.writeFd == serial.readFd ? 1 : 2;
+    if (poll(fds, count, 0) <= 0) return;
+    if (fds[0].revents & POLLIN) ReadPending();
+    // A hang-up with data still waiting: the data was taken above, the line is gone all the same.
+    for (nfds_t i = 0; i < count; ++i)
+        if (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)) MarkLost();
+}
+
+// Waits until the line takes more output, the peer hangs up or a signal arrives. Input that comes
+// meanwhile is taken, so a peer that waits for us to read before it reads cannot deadlock us.
+void WaitForRoom() {
+    pollfd fds[3] = {{serial.writeFd, POLLOUT, 0}, {serial.readFd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    nfds_t count = SignalWakeFd() >= 0 ? 3 : 2;
+    if (poll(fds, count, FULL_LINE_RECHECK_MS) <= 0) return;
+    if (fds[1].revents & POLLIN) ReadPending();
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) MarkLost();
+}
+
+bool CarrierGone() {
+    CheckLine();
+    return serial.carrierLost;
+}
+
+}  // namespace
+
+void SerialOpen(int port, int& irqOrStatus, int /*dataBits*/, int /*parity*/, int /*stopBits*/, long /*baud*/,
+                int flowControl, int useFossil) {
+    if (serial.mode != SERIAL_NONE) SerialClose();
+    serial = SerialState{};
+    if (port == 0) return;
+    if (useFossil == 0) return OpenDevice(port, flowControl);
+    if (!Usable(STDIN_FILENO, true) || !Usable(STDOUT_FILENO, false)) {
+        irqOrStatus = 0;  // anything but the signature: the host left no line
+        return;
+    }
+    AttachLine(SERIAL_DRIVER, STDIN_FILENO, STDOUT_FILENO, flowControl);
+    irqOrStatus = FOSSIL_SIGNATURE;
+}
+
+void SerialSendString(std::string_view text) {
+    if (serial.mode == SERIAL_NONE) return;
+    size_t done = 0;
+    while (done < text.size()) {
+        if (CarrierGone()) return;  // the rest is dropped
+        ssize_t n = write(serial.writeFd, text.data() + done, text.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            WaitForRoom();
+            continue;
+        }
+        MarkLost();  // EPIPE, EIO, a reset connection: the caller is gone
+    }
+}
+
+int SerialCarrierLost() {
+    if (serial.mode == SERIAL_NONE) return 0;
+    return CarrierGone() ? 1 : 0;
+}
+
+int SerialCharReady() {
+    if (serial.mode == SERIAL_NONE) return 0;
+    bool gone = CarrierGone();
+    if (gone && serial.carrierMode != 1) return 0;
+    return Buffered() > 0 ? 1 : 0;
+}
+
+int SerialReadChar() {
+    if (serial.mode == SERIAL_NONE) return 0;
+    if (Buffered() == 0) CheckLine();
+    if (Buffered() == 0) return 0;
+    return static_cast<unsigned char>(serial.received[serial.receivedTaken++]);
+}
+
+void SerialPurgeInput() {
+    if (serial.mode == SERIAL_NONE) return;
+    if (serial.savedRead.isTerminal) tcflush(serial.readFd, TCIFLUSH);
+    ReadPending();
+    serial.received.clear();
+    serial.receivedTaken = 0;
+}
+
+void SerialSetCarrierMode(int mode) {
+    serial.carrierMode = mode;
+}
+
+void SerialClose() {
+    if (serial.mode == SERIAL_NONE) return;
+    bool device = serial.ownsDevice;
+    RestoreLine(serial.savedWrite, device);
+    RestoreLine(serial.savedRead, device);
+    if (device) close(serial.readFd);
+    serial = SerialState{};
+}
+
+SerialMode SerialModeInUse() {
+    return serial.mode;
+}
+
+// -1 once the carrier is lost, so a wait does not wake again and again on a dead line.
+int SerialInputFd() {
+    if (serial.mode == SERIAL_NONE || serial.carrierLost) return -1;
+    return serial.readFd;
+}
+
+void SerialAttachForTest(int readFd, int writeFd) {
+    if (serial.mode != SERIAL_NONE) SerialClose();
+    AttachLine(SERIAL_DRIVER, readFd, writeFd, 0);
+}
+
+void SerialResetForTest() {
+    SerialClose();
+    serial = SerialState{};
+}
