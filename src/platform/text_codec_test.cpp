@@ -1,0 +1,72 @@
+#include "platform/text_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TextCodec, BoxAndBlockCharactersRoundTrip) {
+    struct Case {
+        const char* utf8;
+        const char* cp437;
+    };
+    const Case cases[] = {
+        {"█▓▒░", "\xdb\xb2\xb1\xb0"},
+        {"│─┌┐└┘├┤┬┴┼", "\xb3\xc4\xda\xbf\xc0\xd9\xc3\xb4\xc2\xc1\xc5"},
+        {"║═╔╗╚╝", "\xba\xcd\xc9\xbb\xc8\xbc"},
+        {"▄▀▌▐", "\xdc\xdf\xdd\xde"},
+        {"Grave Shade's Den", "Grave Shade's Den"},
+        {"é£ß·", "\x82\x9c\xe1\xfa"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Cp437(c.utf8), c.cp437) << c.utf8;
+        EXPECT_EQ(Utf8FromCp437(c.cp437), c.utf8) << c.utf8;
+    }
+}
+
+TEST(TextCodec, EveryByteRoundTrips) {
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    EXPECT_EQ(Cp437(Utf8FromCp437(all)), all);
+}
+
+TEST(TextCodec, CharactersWithoutCp437FormBecomeQuestionMarks) {
+    struct Case {
+        std::string utf8;
+        std::string cp437;
+    };
+    const Case cases[] = {
+        {"a€b", "a?b"},  // no CP437 form
+        {"☺♥", "??"},    // glyphs of control bytes are not characters of the charset
+        {"\xff"
+         "a",
+         "?a"},               // a stray byte
+        {"x\xe2\x96", "x?"},  // cut off at the end
+        {"\xe2"
+         "A",
+         "?A"},        // broken sequence: the next character survives
+        {"😀!", "?!"},  // beyond the basic plane
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Cp437(c.utf8), c.cp437) << c.utf8;
+}
+
+TEST(TextCodec, ConversionIsKeptPerText) {
+    const std::string& first = Cp437("░▒▓");
+    std::string sameText = "░▒▓";
+    EXPECT_EQ(&Cp437(sameText), &first);
+    for (int i = 0; i < 1000; ++i)
+        Cp437(std::to_string(i));  // growth does not move kept texts
+    EXPECT_EQ(&Cp437("░▒▓"), &first);
+    EXPECT_EQ(first, "\xb0\xb1\xb2");
+}
+
+TEST(TextCodec, CodePoints) {
+    EXPECT_EQ(CodePointFromCp437('A'), U'A');
+    EXPECT_EQ(CodePointFromCp437(0xdb), U'█');
+    EXPECT_EQ(CodePointFromCp437(0xff), U'\u00a0');
+    EXPECT_EQ(CodePointFromCp437(0x01), U'\x01');
+    EXPECT_EQ(CodePointFromCp437(0x7f), U'\x7f');
+}
+
+}  // namespace
