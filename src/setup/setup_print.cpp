@@ -1,6 +1,7 @@
 #include "setup/setup_print.h"
 
 #include "platform/console.h"
+#include "platform/fault.h"
 #include "platform/line_editor.h"
 #include "setup/setup_state.h"
 
@@ -15,7 +16,10 @@ void SetupPrintLine(int fg, std::string_view text) {
 }
 
 std::string SetupReadLine() {
-    std::string line = ConsoleEditLine(SETUP_LINE_LENGTH);
-    EndSetupIfTerminated();
-    return line;
+    try {
+        return ConsoleEditLine(SETUP_LINE_LENGTH);
+    } catch (const RuntimeFault&) {
+        EndSetupIfTerminated();  // the entry gave up because the host asked us to stop
+        throw;
+    }
 }
