@@ -4,6 +4,11 @@
 
 namespace {
 
+// Fresh state also when several tests share one process (a filtered run by hand).
+struct ConsoleTest : ::testing::Test {
+    void SetUp() override { ConsoleReset(); }
+};
+
 std::string Padded(std::string_view text) {
     std::string row(text);
     row.resize(CONSOLE_COLUMNS, ' ');
@@ -26,7 +31,7 @@ void FillRowsWithLetters() {
     }
 }
 
-TEST(Console, WritesInTheCurrentColoursAndMovesRight) {
+TEST_F(ConsoleTest, WritesInTheCurrentColoursAndMovesRight) {
     ConsoleSetColours(14, 1);
     ConsoleWriteText("Hi");
     EXPECT_EQ(ConsoleRowText(1), Padded("Hi"));
@@ -36,7 +41,7 @@ TEST(Console, WritesInTheCurrentColoursAndMovesRight) {
     ExpectCursor(3, 1);
 }
 
-TEST(Console, MasksColoursIntoRange) {
+TEST_F(ConsoleTest, MasksColoursIntoRange) {
     ConsoleSetColours(17, 9);
     EXPECT_EQ(console.fg, 1);
     EXPECT_EQ(console.bg, 1);
@@ -46,7 +51,7 @@ TEST(Console, MasksColoursIntoRange) {
     EXPECT_EQ(console.bg, 4);
 }
 
-TEST(Console, WrapsPastColumn80ToTheNextRow) {
+TEST_F(ConsoleTest, WrapsPastColumn80ToTheNextRow) {
     ConsoleGotoXY(79, 3);
     ConsoleWriteText("xyz");
     EXPECT_EQ(Cell(3, 79).glyph, 'x');
@@ -55,7 +60,7 @@ TEST(Console, WrapsPastColumn80ToTheNextRow) {
     ExpectCursor(2, 4);
 }
 
-TEST(Console, RunningPastRow24ScrollsRows1To24AndLeavesRow25) {
+TEST_F(ConsoleTest, RunningPastRow24ScrollsRows1To24AndLeavesRow25) {
     FillRowsWithLetters();
     ConsoleSetColours(2, 4);
     ConsoleGotoXY(80, 24);
@@ -69,7 +74,7 @@ TEST(Console, RunningPastRow24ScrollsRows1To24AndLeavesRow25) {
     EXPECT_EQ(ConsoleRowText(25), std::string(80, 'Y'));
 }
 
-TEST(Console, LineFeedScrollsOnlyFromRow24AndNeverOnRow25) {
+TEST_F(ConsoleTest, LineFeedScrollsOnlyFromRow24AndNeverOnRow25) {
     FillRowsWithLetters();
     ConsoleGotoXY(5, 23);
     ConsoleLineFeed();
@@ -85,7 +90,7 @@ TEST(Console, LineFeedScrollsOnlyFromRow24AndNeverOnRow25) {
     EXPECT_EQ(ConsoleRowText(25), std::string(80, 'Y'));
 }
 
-TEST(Console, WritingOnRow25StopsAtColumn80WithoutScrolling) {
+TEST_F(ConsoleTest, WritingOnRow25StopsAtColumn80WithoutScrolling) {
     FillRowsWithLetters();
     ConsoleGotoXY(79, 25);
     ConsoleWriteText("123");
@@ -94,7 +99,7 @@ TEST(Console, WritingOnRow25StopsAtColumn80WithoutScrolling) {
     EXPECT_EQ(ConsoleRowText(1), std::string(80, 'A'));
 }
 
-TEST(Console, DirectWritesNeitherMoveTheCursorNorScroll) {
+TEST_F(ConsoleTest, DirectWritesNeitherMoveTheCursorNorScroll) {
     FillRowsWithLetters();
     ConsoleSetColours(7, 0);
     ConsoleGotoXY(10, 5);
@@ -109,7 +114,7 @@ TEST(Console, DirectWritesNeitherMoveTheCursorNorScroll) {
     EXPECT_EQ(console.fg, 7);  // the colours of the next write stay
 }
 
-TEST(Console, ClearBlanksEveryRowInTheCurrentColoursAndHomes) {
+TEST_F(ConsoleTest, ClearBlanksEveryRowInTheCurrentColoursAndHomes) {
     FillRowsWithLetters();
     ConsoleSetColours(7, 1);
     ConsoleGotoXY(40, 12);
@@ -120,7 +125,7 @@ TEST(Console, ClearBlanksEveryRowInTheCurrentColoursAndHomes) {
     EXPECT_EQ(Cell(25, 80).bg, 1);
 }
 
-TEST(Console, ControlCharactersInText) {
+TEST_F(ConsoleTest, ControlCharactersInText) {
     ConsoleGotoXY(1, 2);
     ConsoleWriteText("\bab\bc\rd\nx");
     EXPECT_EQ(ConsoleRowText(2), Padded("dc"));
@@ -130,7 +135,7 @@ TEST(Console, ControlCharactersInText) {
     EXPECT_EQ(ConsoleRowText(3), Padded(std::string(" x\x01\x1b\xdb")));
 }
 
-TEST(Console, GotoXYClampsToTheScreen) {
+TEST_F(ConsoleTest, GotoXYClampsToTheScreen) {
     ConsoleGotoXY(0, 0);
     ExpectCursor(1, 1);
     ConsoleGotoXY(200, 30);
@@ -139,7 +144,7 @@ TEST(Console, GotoXYClampsToTheScreen) {
     ExpectCursor(1, 25);
 }
 
-TEST(Console, EveryChangeBumpsTheVersion) {
+TEST_F(ConsoleTest, EveryChangeBumpsTheVersion) {
     unsigned long long seen = console.version;
     auto expectBumped = [&seen](const char* what) {
         EXPECT_GT(console.version, seen) << what;
