@@ -234,7 +234,9 @@ bool ConsoleViewStart(int inFd, int outFd) {
     if (view.active) return true;
     if (!isatty(inFd) || !isatty(outFd)) return false;
     if (!view.localeSet) {
-        setlocale(LC_ALL, "");
+        // Only the character type: curses needs the terminal's encoding, while numbers and the
+        // system's messages must stay as the program reads and shows them.
+        setlocale(LC_CTYPE, "");
         view.localeSet = true;
     }
     if (!OpenScreen(inFd, outFd)) return false;

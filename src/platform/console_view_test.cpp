@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 
 #include "platform/console.h"
@@ -79,6 +80,8 @@ TEST(ConsoleView, DrawsTheModelAsItStandsAndRestoresTheTerminal) {
     EXPECT_NE(drawn.find("Den █"), std::string::npos);
     EXPECT_NE(drawn.find("░▒▓"), std::string::npos);
     EXPECT_NE(drawn.find("\x1b[46m"), std::string::npos);  // the PC's background 3 is cyan
+
+    EXPECT_STREQ(setlocale(LC_NUMERIC, nullptr), "C");  // "1.5" still reads as a number
 
     termios during{};
     ASSERT_EQ(tcgetattr(terminal.slave, &during), 0);
