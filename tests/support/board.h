@@ -75,6 +75,11 @@ struct StuffSpec {
     std::vector<std::string> list14;         // 11
 };
 
+// The default item tables (sensible weapon and defense names and notes, per-level amounts) and a
+// text for every message number the module shows.
+StuffSpec DefaultStuff();
+std::map<int, std::string> DefaultMessages();
+
 struct Board {
     int node = 1;
     std::string dataDirectory = "data/";     // record 6 of MAZORIA.<n>, relative to the board
@@ -91,8 +96,6 @@ struct Board {
 // A board: node 1, caller "John Caller" known as "Crusher" (male, level 3, 45 hit points), two more
 // players, driver mode, 30 minutes, the default item tables and a text for every message shown.
 Board DefaultBoard();
-StuffSpec DefaultStuff();
-std::map<int, std::string> DefaultMessages();
 
 // Sets the MODEM file's port and driver choice to the ones the mode stands for.
 void UseLineMode(Board& board, LineMode mode);
@@ -117,7 +120,7 @@ void WriteBoard(const std::string& directory, const Board& board);
 
 // Starts gravden in the board directory with the options (the mode decides the wiring only; the
 // MODEM file is the board's).
-Run StartGravden(const BoardDir& dir, const RunOptions& options = {});
+Session StartGravden(const BoardDir& dir, const RunOptions& options = {});
 
 // The bytes of each file, for scenarios that write a variant themselves.
 std::string HostConfigBytes(const Board& board);  // MAZORIA.<n>

@@ -1,1 +1,464 @@
-// The end-to-end harness.
+// The end-to-end harness: process start-up, pseudo-terminals and the pump.
+#include "support/harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "support/screen.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+Clock::time_point Deadline(double seconds) {
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+void SetNonBlocking(int fd) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+void SetWindowSize(int fd, int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(fd, TIOCSWINSZ, &size);
+}
+
+// A pseudo-terminal pair; the master is non-blocking and closed on exec.
+struct PtyPair {
+    int master = -1;
+    int slave = -1;
+    std::string slavePath;
+};
+
+bool OpenPty(PtyPair& pty, int rows, int columns) {
+    char name[256] = {};
+    if (openpty(&pty.master, &pty.slave, name, nullptr, nullptr) != 0) return false;
+    pty.slavePath = name;
+    SetWindowSize(pty.master, rows, columns);
+    SetNonBlocking(pty.master);
+    fcntl(pty.master, F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
+// The line in driver mode is handed over raw, as a BBS host hands its door the caller's line.
+void MakeRaw(int fd) {
+    termios modes{};
+    if (tcgetattr(fd, &modes) != 0) return;
+    cfmakeraw(&modes);
+    tcsetattr(fd, TCSANOW, &modes);
+}
+
+// The child's environment: the harness's base entries, then the extra ones (a later entry with the
+// same name replaces an earlier one).
+std::vector<std::string> ChildEnvironment(const RunOptions& options, const std::string& comPath) {
+    std::vector<std::string> entries;
+    auto put = [&entries](const std::string& entry) {
+        std::string name = entry.substr(0, entry.find('=') + 1);
+        for (auto& existing : entries) {
+            if (existing.compare(0, name.size(), name) == 0) {
+                existing = entry;
+                return;
+            }
+        }
+        entries.push_back(entry);
+    };
+    const char* path = getenv("PATH");
+    put(std::string("PATH=") + (path ? path : "/usr/local/bin:/usr/bin:/bin"));
+    const char* home = getenv("HOME");
+    put(std::string("HOME=") + (home ? home : "/tmp"));
+    put("TERM=xterm-256color");
+    put("LANG=C.UTF-8");
+    if (!comPath.empty()) put("GRAVDEN_COM1=" + comPath);
+    for (const auto& entry : options.environment)
+        put(entry);
+    return entries;
+}
+
+std::vector<char*> CStrings(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (auto& word : words)
+        pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+[[noreturn]] void ExecChild(const RunOptions& options, const std::string& directory, int stdioSlave,
+                            bool controlling, int stderrWrite, std::vector<std::string> environment) {
+    setsid();
+    if (controlling) ioctl(stdioSlave, TIOCSCTTY, 0);
+    dup2(stdioSlave, STDIN_FILENO);
+    dup2(stdioSlave, STDOUT_FILENO);
+    dup2(stderrWrite, STDERR_FILENO);
+    close_range(3, ~0U, 0);  // the program gets its three standard descriptors and nothing else
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (chdir(directory.c_str()) != 0) {
+        dprintf(STDERR_FILENO, "harness: chdir %s: %s\n", directory.c_str(), strerror(errno));
+        _exit(127);
+    }
+    std::vector<std::string> words = options.commandPrefix;
+    words.push_back(options.program);
+    for (const auto& argument : options.arguments)
+        words.push_back(argument);
+    std::vector<char*> argv = CStrings(words);
+    std::vector<char*> envp = CStrings(environment);
+    environ = envp.data();
+    execvp(argv[0], argv.data());
+    dprintf(STDERR_FILENO, "harness: exec %s: %s\n", argv[0], strerror(errno));
+    _exit(127);
+}
+
+// Reads what one descriptor has; closes it at end of file or EIO (the other side is gone).
+// Returns true when something was read.
+bool Drain(int& fd, std::string& into) {
+    bool got = false;
+    char buffer[4096];
+    while (fd >= 0) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            into.append(buffer, static_cast<size_t>(n));
+            got = true;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+        CloseFd(fd);  // 0 or EIO: nothing more can come
+    }
+    return got;
+}
+
+// The console pty stays open after the program ended, so its master sees no end of file; instead
+// the pump stops polling it once the program has been reaped and drained.
+bool DrainInto(int& fd, Screen& screen) {
+    std::string bytes;
+    bool got = Drain(fd, bytes);
+    if (!bytes.empty()) ScreenFeed(screen, bytes);
+    return got;
+}
+
+void Reap(Session& run) {
+    if (run.ended || run.pid <= 0) return;
+    int status = 0;
+    pid_t got = waitpid(run.pid, &status, WNOHANG);
+    if (got == run.pid) {
+        run.ended = true;
+        run.waitStatus = status;
+        run.endedAt = Clock::now();
+    }
+}
+
+// One poll over the open descriptors for up to `seconds`; reads what came.
+bool PumpOnce(Session& run, double seconds) {
+    pollfd fds[3];
+    int count = 0;
+    for (int fd : {run.lineFd, run.consoleFd, run.stderrFd}) {
+        if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
+    }
+    int timeout = seconds <= 0 ? 0 : static_cast<int>(seconds * 1000) + 1;
+    if (run.ended || count == 0) timeout = std::min(timeout, 10);
+    // While the program runs, its end is noticed at least every 50 ms even when it writes nothing.
+    else
+        timeout = std::min(timeout, 50);
+    if (count > 0)
+        poll(fds, static_cast<nfds_t>(count), timeout);
+    else if (timeout > 0)
+        usleep(static_cast<useconds_t>(timeout) * 1000);
+    bool got = false;
+    if (run.lineFd >= 0) got |= DrainInto(run.lineFd, run.caller);
+    if (run.consoleFd >= 0) got |= DrainInto(run.consoleFd, run.console);
+    if (run.stderrFd >= 0) got |= Drain(run.stderrFd, run.stderrText);
+    Reap(run);
+    return got;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (fd >= 0 && !bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<size_t>(n));
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd out{fd, POLLOUT, 0};
+            poll(&out, 1, 100);
+        } else {
+            return;
+        }
+    }
+}
+
+void KillAndReap(Session& run) {
+    if (run.pid > 0 && !run.ended) {
+        kill(run.pid, SIGKILL);
+        int status = 0;
+        waitpid(run.pid, &status, 0);
+        run.ended = true;
+        run.waitStatus = status;
+    }
+    CloseFd(run.lineFd);
+    CloseFd(run.lineSlaveFd);
+    CloseFd(run.consoleFd);
+    CloseFd(run.stderrFd);
+}
+
+}  // namespace
+
+Session::Session(Session&& other) noexcept {
+    *this = std::move(other);
+}
+
+Session& Session::operator=(Session&& other) noexcept {
+    if (this == &other) return *this;
+    KillAndReap(*this);
+    pid = std::exchange(other.pid, -1);
+    mode = other.mode;
+    directory = std::move(other.directory);
+    linePath = std::move(other.linePath);
+    lineFd = std::exchange(other.lineFd, -1);
+    lineSlaveFd = std::exchange(other.lineSlaveFd, -1);
+    consoleFd = std::exchange(other.consoleFd, -1);
+    stderrFd = std::exchange(other.stderrFd, -1);
+    caller = std::move(other.caller);
+    console = std::move(other.console);
+    stderrText = std::move(other.stderrText);
+    ended = other.ended;
+    waitStatus = other.waitStatus;
+    started = other.started;
+    endedAt = other.endedAt;
+    return *this;
+}
+
+Session::~Session() {
+    KillAndReap(*this);
+}
+
+RunOptions Options(std::vector<std::string> arguments, LineMode mode) {
+    RunOptions options;
+    options.arguments = std::move(arguments);
+    options.mode = mode;
+    return options;
+}
+
+Session StartProgram(const std::string& directory, const RunOptions& options) {
+    Session run;
+    run.mode = options.mode;
+    run.directory = directory;
+    run.caller = MakeScreen(24, 80, true);
+    run.console = MakeScreen(25, 80, false);
+
+    PtyPair line;
+    PtyPair console;
+    if (options.mode != LOCAL_MODE && !OpenPty(line, 24, 80)) {
+        ADD_FAILURE() << "openpty for the line: " << strerror(errno);
+        return run;
+    }
+    if (options.mode != DRIVER_MODE && !OpenPty(console, 25, 80)) {
+        ADD_FAILURE() << "openpty for the console: " << strerror(errno);
+        return run;
+    }
+    if (options.mode == DRIVER_MODE) MakeRaw(line.slave);
+    int errPipe[2];
+    if (pipe2(errPipe, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "pipe: " << strerror(errno);
+        return run;
+    }
+    std::string comPath = options.mode == DEVICE_MODE ? line.slavePath : "";
+    std::vector<std::string> environment = ChildEnvironment(options, comPath);
+
+    run.started = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int stdioSlave = options.mode == DRIVER_MODE ? line.slave : console.slave;
+        bool controlling = options.mode == DRIVER_MODE ? options.lineIsControllingTerminal : true;
+        ExecChild(options, directory, stdioSlave, controlling, errPipe[1], std::move(environment));
+    }
+    close(errPipe[1]);
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << strerror(errno);
+        close(errPipe[0]);
+        CloseFd(line.master);
+        CloseFd(line.slave);
+        CloseFd(console.master);
+        CloseFd(console.slave);
+        return run;
+    }
+    run.pid = pid;
+    run.stderrFd = errPipe[0];
+    SetNonBlocking(run.stderrFd);
+    run.lineFd = line.master;
+    run.linePath = line.slavePath;
+    run.consoleFd = console.master;
+    CloseFd(console.slave);
+    if (options.mode == DEVICE_MODE) {
+        run.lineSlaveFd = line.slave;  // a device node stays there whether or not it is open
+    } else {
+        CloseFd(line.slave);
+    }
+    run.caller.answerFd = -1;  // a caller's answers are typed by the scenario
+    run.console.answerFd = run.consoleFd;
+    return run;
+}
+
+void Pump(Session& run, double seconds) {
+    Clock::time_point until = Deadline(seconds);
+    for (;;) {
+        double left = SecondsBetween(Clock::now(), until);
+        if (PumpOnce(run, left) || left <= 0) return;
+        if (run.ended && run.lineFd < 0 && run.stderrFd < 0) return;
+    }
+}
+
+void PumpFor(Session& run, double seconds) {
+    Clock::time_point until = Deadline(seconds);
+    for (double left = seconds; left > 0; left = SecondsBetween(Clock::now(), until))
+        PumpOnce(run, left);
+    PumpOnce(run, 0);
+}
+
+bool WaitUntil(Session& run, const std::function<bool()>& condition, double seconds) {
+    Clock::time_point until = Deadline(seconds);
+    PumpOnce(run, 0);
+    for (;;) {
+        if (condition()) return true;
+        double left = SecondsBetween(Clock::now(), until);
+        if (left <= 0) return false;
+        // Once the program has ended and everything is read, nothing can change any more.
+        bool settled = run.ended && run.lineFd < 0 && run.stderrFd < 0;
+        PumpOnce(run, settled ? 0 : left);
+        if (settled) return condition();
+    }
+}
+
+::testing::AssertionResult WaitForText(Session& run, Side side, std::string_view text, double seconds) {
+    const Screen& screen = ScreenOf(run, side);
+    if (WaitUntil(
+            run, [&] { return ScreenHolds(screen, text); }, seconds))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "\"" << text << "\" not on the " << (side == CALLER ? "caller" : "console")
+           << "'s screen after " << seconds << " s" << (run.ended ? " (program ended)" : "") << ":\n"
+           << DescribeScreen(screen) << "standard error: " << run.stderrText;
+}
+
+::testing::AssertionResult WaitForBytes(Session& run, Side side, std::string_view bytes, double seconds) {
+    const Screen& screen = ScreenOf(run, side);
+    auto holds = [&] { return screen.raw.find(bytes) != std::string::npos; };
+    if (WaitUntil(run, holds, seconds)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "bytes " << Printable(bytes) << " not received by the "
+                                         << (side == CALLER ? "caller" : "console") << " after " << seconds
+                                         << " s; received: " << Printable(screen.raw);
+}
+
+::testing::AssertionResult WaitForStderr(Session& run, std::string_view text, double seconds) {
+    auto holds = [&] { return run.stderrText.find(text) != std::string::npos; };
+    if (WaitUntil(run, holds, seconds)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" not on standard error after " << seconds
+                                         << " s; it holds: " << Printable(run.stderrText);
+}
+
+void TypeKeys(Session& run, Side side, std::string_view bytes) {
+    int fd = side == CALLER ? run.lineFd : run.consoleFd;
+    if (fd < 0) {
+        ADD_FAILURE() << "no " << (side == CALLER ? "line" : "console") << " to type on";
+        return;
+    }
+    WriteAll(fd, bytes);
+}
+
+void PressConsoleKey(Session& run, int vtermKey) {
+    if (run.consoleFd < 0) {
+        ADD_FAILURE() << "no console to type on";
+        return;
+    }
+    ScreenPressKey(run.console, vtermKey);
+}
+
+void HangUp(Session& run) {
+    PumpOnce(run, 0);
+    CloseFd(run.lineFd);
+    CloseFd(run.lineSlaveFd);
+}
+
+void SendSignal(Session& run, int signal) {
+    if (run.pid > 0 && !run.ended) kill(run.pid, signal);
+}
+
+ExitResult WaitForExit(Session& run, double seconds) {
+    auto from = Clock::now();
+    ExitResult result;
+    WaitUntil(
+        run, [&] { return run.ended; }, seconds);
+    result.seconds = SecondsBetween(from, Clock::now());
+    if (!run.ended) {
+        result.timedOut = true;
+        return result;
+    }
+    // What the program wrote just before it ended is still in the pipes.
+    PumpOnce(run, 0);
+    if (WIFEXITED(run.waitStatus)) {
+        result.exited = true;
+        result.status = WEXITSTATUS(run.waitStatus);
+    } else if (WIFSIGNALED(run.waitStatus)) {
+        result.signal = WTERMSIG(run.waitStatus);
+    }
+    return result;
+}
+
+bool Running(Session& run) {
+    Reap(run);
+    return run.pid > 0 && !run.ended;
+}
+
+const Screen& ScreenOf(const Session& run, Side side) {
+    return side == CALLER ? run.caller : run.console;
+}
+
+const std::string& CallerBytes(const Session& run) {
+    return run.caller.raw;
+}
+
+std::string Printable(std::string_view bytes) {
+    static const char* const HEX = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == 27) {
+            out += "\\e";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c < 32 || c == 127) {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}

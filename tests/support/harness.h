@@ -5,7 +5,7 @@
 // A scenario in a few lines:
 //
 //     BoardDir dir = MakeBoard(DefaultBoard());            // board.h: a temporary board
-//     Run run = StartGravden(dir, {.arguments = {"N1"}});  // driver mode by default
+//     Session run = StartGravden(dir, Options({"N1"}));   // driver mode by default
 //     ASSERT_TRUE(WaitForText(run, CALLER, "Grave Shade"));
 //     TypeKeys(run, CALLER, "L");
 //     HangUp(run);
@@ -60,6 +60,10 @@ struct RunOptions {
     bool lineIsControllingTerminal = false;
 };
 
+// Options with the arguments and mode set and the rest as default (designated initializers would
+// warn about the fields left out).
+RunOptions Options(std::vector<std::string> arguments, LineMode mode = DRIVER_MODE);
+
 // One libvterm terminal fed with what the program wrote. The caller's screen is 80 x 24 and is fed
 // CP437 (turned into UTF-8 first); the console's is 80 x 25 and is fed UTF-8 as the program's
 // ncurses view writes it.
@@ -72,8 +76,8 @@ struct Screen {
     int answerFd = -1;               // where the terminal's own answers (key sequences) go
 };
 
-// A running (or ended) program.
-struct Run {
+// A running (or ended) program. (Not named Run: inside a TEST body that name is gtest's.)
+struct Session {
     pid_t pid = -1;
     LineMode mode = DRIVER_MODE;
     std::string directory;   // the board directory, the program's current directory
@@ -90,48 +94,51 @@ struct Run {
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point endedAt;
 
-    Run() = default;
-    Run(Run&& other) noexcept;
-    Run& operator=(Run&& other) noexcept;
-    Run(const Run&) = delete;
-    Run& operator=(const Run&) = delete;
+    Session() = default;
+    Session(Session&& other) noexcept;
+    Session& operator=(Session&& other) noexcept;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
     // Kills (SIGKILL) and reaps the program if it still runs, and closes the descriptors.
-    ~Run();
+    ~Session();
 };
 
-// Starts the program in `directory` (which must hold the board). Fails the test (and returns a Run
+// The first name of Session; works outside TEST bodies only.
+using Run = Session;
+
+// Starts the program in `directory` (which must hold the board). Fails the test (and returns a Session
 // with pid -1) when the program cannot be started.
-Run StartProgram(const std::string& directory, const RunOptions& options = {});
+Session StartProgram(const std::string& directory, const RunOptions& options = {});
 
 // Reads whatever the program has written (line, console, standard error) for up to `seconds`,
 // returning early once something arrived; also reaps the program when it has ended.
-void Pump(Run& run, double seconds = 0);
+void Pump(Session& run, double seconds = 0);
 // Keeps reading for the whole time, e.g. to show that nothing more arrives.
-void PumpFor(Run& run, double seconds);
+void PumpFor(Session& run, double seconds);
 
 // Waits until the condition holds (checked after every read) or the time runs out.
-bool WaitUntil(Run& run, const std::function<bool()>& condition, double seconds = 5);
+bool WaitUntil(Session& run, const std::function<bool()>& condition, double seconds = 5);
 
 // Waits until the text (UTF-8) stands on the screen, within one row. On failure the message holds
 // the screen as it was.
-::testing::AssertionResult WaitForText(Run& run, Side side, std::string_view text, double seconds = 5);
+::testing::AssertionResult WaitForText(Session& run, Side side, std::string_view text, double seconds = 5);
 // Waits until the bytes have arrived on that side, anywhere in its raw stream (CP437 on the caller's
 // side).
-::testing::AssertionResult WaitForBytes(Run& run, Side side, std::string_view bytes, double seconds = 5);
+::testing::AssertionResult WaitForBytes(Session& run, Side side, std::string_view bytes, double seconds = 5);
 // Waits until standard error holds the text.
-::testing::AssertionResult WaitForStderr(Run& run, std::string_view text, double seconds = 5);
+::testing::AssertionResult WaitForStderr(Session& run, std::string_view text, double seconds = 5);
 
 // Types bytes: on the caller's side raw (CP437) bytes onto the line, on the console's side bytes
 // onto the console's terminal as a keyboard would send them.
-void TypeKeys(Run& run, Side side, std::string_view bytes);
+void TypeKeys(Session& run, Side side, std::string_view bytes);
 // Presses a key without a character on the console (VTERM_KEY_UP and so on, from vterm_keycodes.h),
 // sent in the form the console terminal's current modes call for.
-void PressConsoleKey(Run& run, int vtermKey);
+void PressConsoleKey(Session& run, int vtermKey);
 
 // Closes the caller's line: the host hangs up.
-void HangUp(Run& run);
+void HangUp(Session& run);
 // Sends a signal to the program (only to its own pid).
-void SendSignal(Run& run, int signal);
+void SendSignal(Session& run, int signal);
 
 struct ExitResult {
     bool exited = false;    // ended by itself (exit status valid)
@@ -141,11 +148,11 @@ struct ExitResult {
     double seconds = 0;     // time this wait took
 };
 // Waits for the program to end, reading its output meanwhile.
-ExitResult WaitForExit(Run& run, double seconds = 5);
-bool Running(Run& run);
+ExitResult WaitForExit(Session& run, double seconds = 5);
+bool Running(Session& run);
 
 // The screen's texts, UTF-8. Rows and columns count from 1; rows come without trailing blanks.
-const Screen& ScreenOf(const Run& run, Side side);
+const Screen& ScreenOf(const Session& run, Side side);
 std::string RowText(const Screen& screen, int row);
 std::string ScreenText(const Screen& screen);  // all rows, joined with "\n"
 bool ScreenHolds(const Screen& screen, std::string_view text);
@@ -166,7 +173,7 @@ struct CursorInfo {
 CursorInfo CursorOf(const Screen& screen);
 
 // Everything the caller's terminal received so far, as raw CP437 bytes.
-const std::string& CallerBytes(const Run& run);
+const std::string& CallerBytes(const Session& run);
 
 // Text for failure messages: the screen with row numbers.
 std::string DescribeScreen(const Screen& screen);

@@ -1,0 +1,71 @@
+// The command line: the note for a missing node number, and which node's files a run reads.
+#include <gtest/gtest.h>
+
+#include "support/board.h"
+#include "support/harness.h"
+
+namespace {
+
+const char* const NOTE[4] = {
+    "Note: You must now pass a node number to Mazoria, in the",
+    "      form Nx.  such as MAZORIA N0 (for a single-node bbs) or",
+    "      MAZORIA N1, MAZORIA N2, MAZORIA N3, MAZORIA N18 and",
+    "      so on.  Read the .docs for info on setting this up.",
+};
+
+// Without an "N" the note is all there is: on the sysop's console in bright white, on standard
+// error (the console's terminal is not known yet), and no file of the board is touched.
+TEST(CommandLine, WithoutNodeNumberShowsTheNoteAndTouchesNothing) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"X1"}, {"  ", "0"}}) {
+        SCOPED_TRACE(arguments.empty() ? "no arguments" : arguments[0]);
+        Board board = DefaultBoard();
+        UseLineMode(board, LOCAL_MODE);
+        BoardDir dir = MakeBoard(board);
+        auto before = Snapshot(dir);
+        Session run = StartGravden(dir, Options(arguments, LOCAL_MODE));
+        ExitResult end = WaitForExit(run);
+        ASSERT_TRUE(end.exited);
+        EXPECT_EQ(end.status, 0);
+        for (const char* line : NOTE)
+            EXPECT_NE(run.stderrText.find(line), std::string::npos) << line;
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(WaitForText(run, CONSOLE, NOTE[i], 1));
+            EXPECT_EQ(RowText(run.console, i + 1), NOTE[i]);
+            EXPECT_EQ(CellAt(run.console, i + 1, 1).fg, 15);
+        }
+        EXPECT_EQ(Snapshot(dir), before);
+    }
+}
+
+struct NodeCase {
+    const char* argument;
+    int node;
+};
+
+class NodeNumber : public ::testing::TestWithParam<NodeCase> {};
+
+// Only the files of the expected node exist, so a run that starts (the caller's screen is cleared
+// once the status line is on) has read that node's MAZORIA, MODEM and TimeLeft files.
+TEST_P(NodeNumber, ReadsThatNodesFiles) {
+    Board board = DefaultBoard();
+    board.node = GetParam().node;
+    BoardDir dir = MakeBoard(board);
+    Session run = StartGravden(dir, Options({GetParam().argument}));
+    EXPECT_TRUE(WaitForBytes(run, CALLER, "\x1b[2J"));
+    EXPECT_EQ(run.stderrText.find("Fatal"), std::string::npos) << run.stderrText;
+    HangUp(run);
+    ExitResult end = WaitForExit(run);
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, NodeNumber,
+                         ::testing::Values(NodeCase{"N0", 0}, NodeCase{"n3", 3}, NodeCase{"N18", 18},
+                                           NodeCase{"N", 0}, NodeCase{"N5X", 5}, NodeCase{"NODE3", 0},
+                                           NodeCase{"n12", 12}),
+                         [](const auto& info) {
+                             std::string name = info.param.argument;
+                             return "Arg_" + name + "_Node" + std::to_string(info.param.node);
+                         });
+
+}  // namespace
