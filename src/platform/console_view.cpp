@@ -9,6 +9,7 @@
 #include <cwchar>
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/console.h"
@@ -228,6 +229,13 @@ std::string CharacterKey(wint_t c) {
     return cp437.empty() ? "" : cp437.substr(0, 1);
 }
 
+// True when the terminal is gone (its window closed): it would wake every poll at once, so the
+// view stops and the run goes on headless.
+bool TerminalHungUp() {
+    pollfd p{view.inFd, POLLIN, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 }  // namespace
 
 bool ConsoleViewStart(int inFd, int outFd) {
@@ -287,7 +295,10 @@ std::string ConsoleViewReadKey() {
     for (;;) {
         wint_t c = 0;
         const int kind = wget_wch(stdscr, &c);
-        if (kind == ERR) return "";
+        if (kind == ERR) {
+            if (TerminalHungUp()) ConsoleViewStop();
+            return "";
+        }
         if (kind == KEY_CODE_YES && c == KEY_RESIZE) {
             // The terminal changed size: everything that fits is drawn again at the next refresh.
             werase(stdscr);

@@ -180,4 +180,16 @@ TEST(ConsoleView, KeysTypedTogetherAreAllKept) {
     ConsoleViewStop();
 }
 
+TEST(ConsoleView, AHungUpTerminalEndsTheViewInsteadOfWakingEveryWait) {
+    Terminal terminal = OpenTerminal();
+    ASSERT_TRUE(ConsoleViewStart(terminal.slave, terminal.slave));
+    close(terminal.master);
+    EXPECT_EQ(KeyboardRead(), "");
+    EXPECT_FALSE(ConsoleViewActive());
+    EXPECT_EQ(KeyboardFd(), -1);
+    ConsoleWriteText("still kept");
+    ConsoleViewRefresh();
+    EXPECT_EQ(ConsoleRowText(1).substr(0, 10), "still kept");
+}
+
 }  // namespace
