@@ -1,3 +1,85 @@
+// The caller's status screen: figures in two columns, weapon and defense, then a pause.
 #include "module/adventure/player_status.h"
-int ItemIndex(std::string&) { return 1; }
-void ShowPlayerStatus() {}
+
+#include <string>
+
+#include "module/common/text.h"
+#include "module/hostdata/hostdata_state.h"
+#include "module/hostdata/item_tables.h"
+#include "module/hostdata/message_file.h"
+#include "module/lifecycle/lifecycle_state.h"
+#include "module/terminal/input.h"
+#include "module/terminal/show.h"
+#include "module/terminal/status_line.h"
+
+namespace {
+
+constexpr int MESSAGE_STATUS_RULE = 130;
+constexpr int MESSAGE_STATUS_HEADING = 131;
+constexpr int MESSAGE_STATUS_FLAG = 147;
+constexpr int STATUS_FLAG_POSITION = 4;
+// Both widths leave 36 visible characters; the hit-point piece carries two colour codes more.
+constexpr int LEFT_COLUMN = 40;
+constexpr int LEFT_COLUMN_HITS = 44;
+
+void ShowColumns(const std::string& left, int width, const std::string& right) {
+    Show(FixWidth(left, width));
+    Show(right + CrLf);
+}
+
+// Entry 0 is "no item", chosen by the code "0" alone.
+int ItemEntry(std::string& code) {
+    int index = ItemIndex(code);
+    return code == "0" ? 0 : index;
+}
+
+void ShowFigures() {
+    const PlayerRecord& caller = lifecycle.callerRecord;
+    const std::string& currency = lifecycle.CurrencyName;
+    long long level = WholeValue(caller.skillLevel);
+    long long maxHits = LevelEntry(hostdata.tables.levelMaxHits, level);
+    std::string guard = NumericValue(caller.doorGuardValue) <= 0 ? "None" : caller.doorGuardName;
+    ShowColumns("`5          Your Name: `#" + caller.name, LEFT_COLUMN,
+                "`5           Your Sex: `#" + std::string(caller.sex == "M" ? "Male" : "Female"));
+    ShowColumns("`5" + currency + " on Hand: `#" + caller.bucksOnHand, LEFT_COLUMN,
+                "`5" + currency + " stashed: `#" + caller.bucksStashed);
+    ShowColumns("`5    Your Hit Points: `#" + caller.hitPoints + "`5 of`#" + SignedNumber(maxHits),
+                LEFT_COLUMN_HITS, "`5  Experience Points: `#" + caller.experience);
+    ShowColumns("`5        Skill Level:`#" + SignedNumber(level), LEFT_COLUMN,
+                "`5      Closet Fights:`# " + caller.closetFights);
+    ShowColumns("`5      Player Fights:`# " + caller.playerFights, LEFT_COLUMN,
+                "`5    Your Door Guard:`# " + guard);
+}
+
+void ShowItems() {
+    PlayerRecord& caller = lifecycle.callerRecord;
+    const ItemTables& tables = hostdata.tables;
+    int weapon = ItemEntry(caller.weaponCode);
+    Show("`5        Your Weapon: `#" + tables.weaponNames[weapon]);
+    Show("`4: " + tables.weaponNotes[weapon] + CrLf);
+    int defense = ItemEntry(caller.defenseCode);
+    Show("`5       Your Defense: `#" + tables.defenseNames[defense]);
+    Show("`4: " + tables.defenseNotes[defense] + CrLf);
+}
+
+}  // namespace
+
+int ItemIndex(std::string& code) {
+    code = UpperCase(code.substr(0, 1));
+    int index = code.empty() ? 0 : static_cast<unsigned char>(code[0]) - 64;
+    return index < 1 || index >= ITEM_ENTRIES ? 1 : index;
+}
+
+void ShowPlayerStatus() {
+    DrawStatusLine();
+    Show(CrLf);
+    ShowMessage(MESSAGE_STATUS_RULE);
+    ShowMessage(MESSAGE_STATUS_HEADING);
+    ShowMessage(MESSAGE_STATUS_RULE);
+    Show(CrLf);
+    ShowFigures();
+    ShowItems();
+    if (CharAt(lifecycle.callerRecord.flags, STATUS_FLAG_POSITION) != ' ') ShowMessage(MESSAGE_STATUS_FLAG);
+    Show(CrLf + CrLf);
+    PressAnyKey();
+}
