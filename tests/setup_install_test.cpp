@@ -1,0 +1,195 @@
+// gravden-setup's install and uninstall on real files, driven through its console.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/board.h"
+#include "support/harness.h"
+#include "support/setup_session.h"
+
+namespace {
+
+const char* INSTALLED = "     -- Grave Shade's Den IGM is now installed. --";
+const char* ALREADY = "     -- Grave Shade's Den IGM is already installed! --";
+const char* UNINSTALLED = "     -- Grave Shade's Den IGM is now un-installed. --";
+const char* NOT_FOUND = "     -- Grave Shade's Den IGM was not found in IGM.DAT! --";
+const char* OTHER_MODULE = "`%O`7ther `%M`7odule\r\nC:\\OTHER\\OTHER.EXE N*\r\n";
+
+// A board directory holding the (empty) Mazoria directory maz/.
+struct MazoriaDir {
+    BoardDir dir;
+    MazoriaDir() { std::filesystem::create_directory(dir.path + "/maz"); }
+};
+
+int RowOf(const Screen& screen, std::string_view text) {
+    for (int row = 1; row <= screen.rows; ++row) {
+        if (RowText(screen, row) == text) return row;
+    }
+    return 0;
+}
+
+TEST(SetupInstall, IntoADirectoryWithoutAListCreatesListAndLog) {
+    MazoriaDir maz;
+    Session run = StartSetup(maz.dir);
+    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
+    ASSERT_TRUE(ConfirmAndWaitForReport(run));
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), SetupEntryLines("/bbs/gsd/"));
+    EXPECT_EQ(ReadFile(maz.dir, "maz/SHADELOG.DAT"), SetupShadeLogHeading());
+    EXPECT_FALSE(FileExists(maz.dir, "maz/IGM.TMP"));
+    // Below the question: an empty row, the message, an empty row, the prompt.
+    int question = RowOf(run.console, "      Are these paths correct? (Y/N) <ESC> to cancel:");
+    ASSERT_GT(question, 0) << DescribeScreen(run.console);
+    EXPECT_EQ(RowText(run.console, question + 1), "");
+    EXPECT_EQ(RowText(run.console, question + 2), INSTALLED);
+    EXPECT_EQ(CellAt(run.console, question + 2, 6).fg, 10);
+    EXPECT_EQ(RowText(run.console, question + 3), "");
+    EXPECT_EQ(RowText(run.console, question + 4), "       Press <enter> to continue:");
+    EXPECT_EQ(CellAt(run.console, question + 4, 8).fg, 12);
+    EXPECT_EQ(CountOnScreen(run.console, ALREADY), 0);
+    ASSERT_TRUE(BackToMenu(run));
+}
+
+TEST(SetupInstall, TwiceAddsNothingAndLeavesTheLogAlone) {
+    MazoriaDir maz;
+    WriteFile(maz.dir, "maz/IGM.DAT", OTHER_MODULE);
+    Session run = StartSetup(maz.dir);
+    RunAction(run, "a", "maz/", "/bbs/gsd/");
+    const std::string list = ReadFile(maz.dir, "maz/IGM.DAT");
+    EXPECT_EQ(list, OTHER_MODULE + SetupEntryLines("/bbs/gsd/"));
+    RemoveFile(maz.dir, "maz/SHADELOG.DAT");  // the second install must neither create nor need it
+
+    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/other/gsd/"));
+    ASSERT_TRUE(ConfirmAndWaitForReport(run));
+    EXPECT_EQ(CountOnScreen(run.console, ALREADY), 1) << DescribeScreen(run.console);
+    EXPECT_EQ(CountOnScreen(run.console, "now installed"), 0);
+    int message = RowOf(run.console, ALREADY);
+    EXPECT_EQ(CellAt(run.console, message, 6).fg, 13);
+    EXPECT_EQ(RowText(run.console, message + 2), "       Press <enter> to continue:");
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), list);
+    EXPECT_FALSE(FileExists(maz.dir, "maz/SHADELOG.DAT"));
+}
+
+TEST(SetupUninstall, RemovesEveryLineOfTheModuleWithOneMessage) {
+    MazoriaDir maz;
+    // The entry's lines apart, then the whole entry again, and another module's line naming it.
+    WriteFile(maz.dir, "maz/IGM.DAT",
+              "`%G`7r`8ave `%S`7h`8ade's `%D`7e`8n\r\n" + std::string(OTHER_MODULE) +
+                  "/old/GRAVDEN.EXE N*\r\n" + SetupEntryLines("/bbs/gsd/") +
+                  "C:\\GRAVDEN\\Tools.exe\nLast\n");
+    Session run = StartSetup(maz.dir);
+    std::string report = RunAction(run, "b", "maz/");
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), std::string(OTHER_MODULE) + "Last\r\n");
+    EXPECT_EQ(CountOnScreen(run.console, "un-installed"), 0);  // back on the title screen
+    EXPECT_NE(report.find(UNINSTALLED), std::string::npos) << report;
+    EXPECT_EQ(report.find("IGM is"), report.rfind("IGM is")) << report;  // one message only
+    EXPECT_FALSE(FileExists(maz.dir, "maz/SHADELOG.DAT"));
+    EXPECT_FALSE(FileExists(maz.dir, "maz/IGM.TMP"));
+
+    report = RunAction(run, "b", "maz/");
+    EXPECT_NE(report.find(NOT_FOUND), std::string::npos) << report;
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), std::string(OTHER_MODULE) + "Last\r\n");
+}
+
+TEST(SetupUninstall, WhenAbsentKeepsTheList) {
+    MazoriaDir maz;
+    WriteFile(maz.dir, "maz/IGM.DAT", std::string(OTHER_MODULE) + "\nLF only\n");
+    Session run = StartSetup(maz.dir);
+    ASSERT_TRUE(EnterPaths(run, "b", "maz/"));
+    ASSERT_TRUE(ConfirmAndWaitForReport(run));
+    int question = RowOf(run.console, "      Is this path correct? (Y/N) <ESC> to cancel:");
+    ASSERT_GT(question, 0) << DescribeScreen(run.console);
+    EXPECT_EQ(RowText(run.console, question + 2), NOT_FOUND);
+    EXPECT_EQ(CellAt(run.console, question + 2, 6).fg, 13);
+    EXPECT_EQ(RowText(run.console, question + 4), "       Press <enter> to continue:");
+    EXPECT_EQ(CountOnScreen(run.console, "un-installed"), 0);
+    // The lines are copied as they are; each now ends in CR LF.
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), std::string(OTHER_MODULE) + "\r\nLF only\r\n");
+}
+
+TEST(SetupInstall, KeepsAnExistingLogAndReusesALeftOverTemporaryList) {
+    MazoriaDir maz;
+    const std::string log = SetupShadeLogHeading() + "`0 Crusher         - `2I was here first.\r\n";
+    WriteFile(maz.dir, "maz/SHADELOG.DAT", log);
+    WriteFile(maz.dir, "maz/IGM.DAT", OTHER_MODULE);
+    WriteFile(maz.dir, "maz/IGM.TMP", std::string(20000, 'x') + "\r\n");
+    Session run = StartSetup(maz.dir);
+    std::string report = RunAction(run, "a", "maz/", "/bbs/gsd/");
+    EXPECT_NE(report.find(INSTALLED), std::string::npos) << report;
+    EXPECT_EQ(ReadFile(maz.dir, "maz/SHADELOG.DAT"), log);
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), OTHER_MODULE + SetupEntryLines("/bbs/gsd/"));
+    EXPECT_FALSE(FileExists(maz.dir, "maz/IGM.TMP"));
+}
+
+struct PrefixCase {
+    const char* typed;
+    const char* listName;
+    const char* logName;
+};
+
+TEST(SetupInstall, JoinsFileNamesToTheTypedTextAsItStands) {
+    const PrefixCase cases[] = {
+        {"maz", "mazIGM.DAT", "mazSHADELOG.DAT"},  // no separator: a plain prefix
+        {"maz\\", "maz/IGM.DAT", "maz/SHADELOG.DAT"},
+        {"", "IGM.DAT", "SHADELOG.DAT"},  // the current directory
+    };
+    for (const PrefixCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        MazoriaDir maz;
+        Session run = StartSetup(maz.dir);
+        std::string report = RunAction(run, "a", c.typed, "gsd\\");
+        EXPECT_NE(report.find(INSTALLED), std::string::npos) << report;
+        EXPECT_EQ(ReadFile(maz.dir, c.listName), SetupEntryLines("gsd\\"));
+        EXPECT_EQ(ReadFile(maz.dir, c.logName), SetupShadeLogHeading());
+    }
+}
+
+TEST(SetupErrors, ADirectoryThatDoesNotExistShowsTheErrorScreenAndWritesNothing) {
+    MazoriaDir maz;
+    const auto before = Snapshot(maz.dir);
+    Session run = StartSetup(maz.dir);
+    ASSERT_TRUE(EnterPaths(run, "a", "nowhere/", "/bbs/gsd/"));
+    TypeKeys(run, CONSOLE, "Y");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "Press <enter> to continue:"));
+    EXPECT_EQ(RowText(run.console, 1),
+              "  ERROR: IGM.DAT is not found in the Mazoria directory you specified.");
+    EXPECT_EQ(CellAt(run.console, 1, 3).fg, 15);
+    EXPECT_EQ(CellAt(run.console, 1, 10).fg, 7);
+    EXPECT_EQ(RowText(run.console, 2), "");
+    EXPECT_EQ(RowText(run.console, 3), "Press <enter> to continue:");
+    EXPECT_EQ(CellAt(run.console, 3, 1).fg, 12);
+    EXPECT_EQ(Snapshot(maz.dir), before);
+    ASSERT_TRUE(BackToMenu(run));
+    TypeKeys(run, CONSOLE, "\x1b");
+    EXPECT_TRUE(WaitForExit(run).exited);
+    EXPECT_EQ(Snapshot(maz.dir), before);
+}
+
+TEST(SetupErrors, AFileErrorAfterTheCheckNamesTheFileAndDeletesNothing) {
+    MazoriaDir maz;
+    WriteFile(maz.dir, "maz/IGM.DAT", OTHER_MODULE);
+    std::filesystem::create_directory(maz.dir.path + "/maz/IGM.TMP");  // cannot be written
+    Session run = StartSetup(maz.dir);
+    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
+    TypeKeys(run, CONSOLE, "Y");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "Press <enter> to continue:"));
+    std::string error = RowText(run.console, 1);
+    EXPECT_EQ(error.rfind("  ERROR: ", 0), 0u) << DescribeScreen(run.console);
+    EXPECT_NE(error.find("IGM.TMP"), std::string::npos) << error;
+    EXPECT_NE(error.find("directory"), std::string::npos) << error;  // the system's reason
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), OTHER_MODULE);
+    EXPECT_FALSE(FileExists(maz.dir, "maz/SHADELOG.DAT"));
+    ASSERT_TRUE(BackToMenu(run));
+
+    // A log that cannot be created: the list is already installed, the log's name is on the screen.
+    std::filesystem::remove(maz.dir.path + "/maz/IGM.TMP");
+    ASSERT_EQ(symlink("missing/log", (maz.dir.path + "/maz/SHADELOG.DAT").c_str()), 0);
+    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
+    TypeKeys(run, CONSOLE, "Y");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "SHADELOG.DAT"));
+    EXPECT_EQ(RowText(run.console, 1).rfind("  ERROR: ", 0), 0u) << DescribeScreen(run.console);
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), OTHER_MODULE + SetupEntryLines("/bbs/gsd/"));
+    ASSERT_TRUE(BackToMenu(run));
+}
+
+}  // namespace

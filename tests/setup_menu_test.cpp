@@ -1,0 +1,149 @@
+// gravden-setup's title menu and confirmation on a real terminal.
+#include <vterm_keycodes.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/board.h"
+#include "support/harness.h"
+#include "support/setup_session.h"
+
+namespace {
+
+// One key as the sysop presses it: bytes, or a key without a character.
+struct Key {
+    std::string bytes;
+    int vtermKey = 0;
+};
+
+void Press(Session& run, const Key& key) {
+    if (key.vtermKey != 0) {
+        PressConsoleKey(run, key.vtermKey);
+    } else {
+        TypeKeys(run, CONSOLE, key.bytes);
+    }
+}
+
+const Key UP{"", VTERM_KEY_UP};
+const Key DOWN{"", VTERM_KEY_DOWN};
+const Key ENTER{"\r"};
+
+enum Outcome { INSTALL_SCREEN, UNINSTALL_SCREEN, PROGRAM_ENDS };
+
+struct MenuCase {
+    const char* name;
+    std::vector<Key> keys;
+    Outcome outcome;
+};
+
+TEST(SetupMenu, KeysChooseTheItems) {
+    const MenuCase cases[] = {
+        {"a", {{"a"}}, INSTALL_SCREEN},
+        {"A", {{"A"}}, INSTALL_SCREEN},
+        {"b", {{"b"}}, UNINSTALL_SCREEN},
+        {"c", {{"c"}}, PROGRAM_ENDS},
+        {"C", {{"C"}}, PROGRAM_ENDS},
+        {"F7", {{"", VTERM_KEY_FUNCTION(7)}}, INSTALL_SCREEN},
+        {"F8", {{"", VTERM_KEY_FUNCTION(8)}}, UNINSTALL_SCREEN},
+        {"F9", {{"", VTERM_KEY_FUNCTION(9)}}, PROGRAM_ENDS},
+        {"Enter", {ENTER}, INSTALL_SCREEN},
+        {"space", {{" "}}, INSTALL_SCREEN},
+        {"down, Enter", {DOWN, ENTER}, UNINSTALL_SCREEN},
+        {"up wraps to exit", {UP, ENTER}, PROGRAM_ENDS},
+        {"down wraps to install", {DOWN, DOWN, DOWN, ENTER}, INSTALL_SCREEN},
+        {"P moves down", {{"P"}, ENTER}, UNINSTALL_SCREEN},
+        {"H moves up", {{"H"}, ENTER}, PROGRAM_ENDS},
+        {"1, h and p do nothing", {DOWN, {"1"}, {"h"}, {"p"}, ENTER}, UNINSTALL_SCREEN},
+        {"Esc", {{"\x1b"}}, PROGRAM_ENDS},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardDir dir;
+        Session run = StartSetup(dir);
+        for (const Key& key : c.keys)
+            Press(run, key);
+        if (c.outcome == PROGRAM_ENDS) {
+            ExitResult end = WaitForExit(run);
+            EXPECT_TRUE(end.exited);
+            EXPECT_EQ(end.status, 0);
+            continue;
+        }
+        const char* title = c.outcome == INSTALL_SCREEN ? "Installing Grave Shade's Den IGM"
+                                                        : "Un-Installing Grave Shade's Den";
+        EXPECT_TRUE(WaitForText(run, CONSOLE, title));
+        EXPECT_TRUE(WaitForText(run, CONSOLE, "Complete path to MASTER MAZORIA directory."));
+    }
+}
+
+bool MarkerOn(Session& run, int row) {
+    for (int r = 10; r <= 12; ++r) {
+        if ((CellAt(run.console, r, 26).text == "$") != (r == row)) return false;
+    }
+    return true;
+}
+
+TEST(SetupMenu, MarkerMovesWrapsAndCyclesItsColour) {
+    BoardDir dir;
+    Session run = StartSetup(dir);
+    EXPECT_TRUE(WaitUntil(run, [&] { return MarkerOn(run, 10); })) << DescribeScreen(run.console);
+    Press(run, DOWN);
+    EXPECT_TRUE(WaitUntil(run, [&] { return MarkerOn(run, 11); })) << DescribeScreen(run.console);
+    Press(run, UP);
+    Press(run, UP);
+    EXPECT_TRUE(WaitUntil(run, [&] { return MarkerOn(run, 12); })) << DescribeScreen(run.console);
+    Press(run, DOWN);
+    EXPECT_TRUE(WaitUntil(run, [&] { return MarkerOn(run, 10); })) << DescribeScreen(run.console);
+
+    // Yellow, light green, light red, light magenta: the marker's colour keeps changing.
+    std::set<int> seen;
+    WaitUntil(run, [&] {
+        seen.insert(CellAt(run.console, 10, 26).fg);
+        return seen.size() >= 4;
+    });
+    EXPECT_EQ(seen, (std::set<int>{10, 12, 13, 14}));
+}
+
+TEST(SetupConfirmation, EscWhileTypingIsIgnoredAndEscAtTheQuestionEnds) {
+    BoardDir dir;
+    Session run = StartSetup(dir);
+    TypeKeys(run, CONSOLE, "b");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "        ---->"));
+    TypeKeys(run, CONSOLE, "ma\x1b");
+    PumpFor(run, 0.3);
+    TypeKeys(run, CONSOLE, "z/\r");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "      Mazoria Directory: maz/"));
+    EXPECT_TRUE(WaitForText(run, CONSOLE, "      Is this path correct? (Y/N) <ESC> to cancel:"));
+    EXPECT_TRUE(Running(run));
+    TypeKeys(run, CONSOLE, "\x1b");
+    ExitResult end = WaitForExit(run);
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_TRUE(Snapshot(dir).empty());
+}
+
+TEST(SetupConfirmation, NAsksBothQuestionsAgain) {
+    BoardDir dir;
+    std::filesystem::create_directory(dir.path + "/maz");
+    const auto before = Snapshot(dir);
+    Session run = StartSetup(dir);
+    ASSERT_TRUE(EnterPaths(run, "a", "first/", "gsd1/"));
+    TypeKeys(run, CONSOLE, "xN");
+    // The screen is drawn anew: the summary goes, the questions come back under the same title.
+    ASSERT_TRUE(WaitUntil(run, [&] { return !ScreenHolds(run.console, "Mazoria Directory:"); }))
+        << DescribeScreen(run.console);
+    EXPECT_TRUE(WaitForText(run, CONSOLE, "Installing Grave Shade's Den IGM"));
+    EXPECT_TRUE(WaitForText(run, CONSOLE, "Complete path to MASTER MAZORIA directory."));
+    TypeKeys(run, CONSOLE, "maz/\r");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "Complete path to MASTER GSD directory."));
+    TypeKeys(run, CONSOLE, "/bbs/gsd/\r");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "      Are these paths correct? (Y/N) <ESC> to cancel:"));
+    EXPECT_TRUE(ScreenHolds(run.console, "      Mazoria Directory: maz/"));
+    EXPECT_TRUE(ScreenHolds(run.console, "     Grave Shade's Den: /bbs/gsd/"));
+    EXPECT_EQ(Snapshot(dir), before);  // nothing is written before Y
+    ASSERT_TRUE(ConfirmAndWaitForReport(run));
+    EXPECT_EQ(ReadFile(dir, "maz/IGM.DAT"), SetupEntryLines("/bbs/gsd/"));
+}
+
+}  // namespace
