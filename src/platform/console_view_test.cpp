@@ -65,6 +65,14 @@ TEST(ConsoleView, StaysHeadlessWithoutATerminal) {
     ConsoleViewStop();
 }
 
+TEST(ConsoleView, StaysHeadlessOnATerminalOfUnknownType) {
+    Terminal terminal = OpenTerminal();
+    setenv("TERM", "no-such-terminal", 1);
+    EXPECT_FALSE(ConsoleViewStart(terminal.slave, terminal.slave));
+    EXPECT_FALSE(ConsoleViewActive());
+    EXPECT_EQ(ConsoleViewInputFd(), -1);
+}
+
 TEST(ConsoleView, DrawsTheModelAsItStandsAndRestoresTheTerminal) {
     Terminal terminal = OpenTerminal();
     termios before{};
