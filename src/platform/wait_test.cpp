@@ -74,6 +74,7 @@ TEST(WaitForInput, ReturnsAtOnceWhileTheKitHoldsACharacter) {
 TEST(WaitForInput, ReturnsAtOnceForAQueuedKey) {
     KeyboardQueueForTest("k");
     EXPECT_LT(Elapsed(WaitForInput, FOREVER), WOKEN);
+    KeyboardResetForTest();
 }
 
 TEST(WaitForInput, WakesWhenThePeerHangsUp) {
@@ -105,6 +106,7 @@ TEST(WaitQuietly, IgnoresKeysAndTheLine) {
     ASSERT_EQ(write(line.peer, "x", 1), 1);
     KeyboardQueueForTest("k");
     EXPECT_GE(Elapsed(WaitQuietly, 0.3), 0.3);
+    KeyboardResetForTest();
 }
 
 TEST(Signals, SigpipeIsIgnoredAndTheWakeDescriptorBecomesReadable) {
