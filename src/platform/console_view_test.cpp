@@ -14,6 +14,12 @@
 #include "platform/keyboard.h"
 #include "platform/text_codec.h"
 
+// curses keeps a small block for good when it refuses an unknown terminal type; that is its own
+// and happens once, so the leak checker of sanitized builds is told to pass over it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:new_prescr\n";
+}
+
 namespace {
 
 constexpr int READ_TIMEOUT_MS = 2000;  // generous: only a broken view ever waits this long
