@@ -49,13 +49,20 @@ constexpr size_t READ_LIMIT_PER_CALL = 65536;  // a flooding caller cannot keep 
 constexpr int FULL_LINE_RECHECK_MS = 250;      // how often a blocked send looks at DCD again
 
 // Terminal calls from a background process group would stop us with SIGTTOU; blocked, they proceed.
+struct TtouBlocked {
+    sigset_t old;
+    TtouBlocked() {
+        sigset_t block;
+        sigemptyset(&block);
+        sigaddset(&block, SIGTTOU);
+        sigprocmask(SIG_BLOCK, &block, &old);
+    }
+    ~TtouBlocked() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+};
+
 void SetTerminal(int fd, const termios& settings) {
-    sigset_t block, old;
-    sigemptyset(&block);
-    sigaddset(&block, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &block, &old);
+    TtouBlocked blocked;
     tcsetattr(fd, TCSANOW, &settings);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 SavedLine SaveLine(int fd) {
@@ -281,7 +288,10 @@ int SerialReadChar() {
 
 void SerialPurgeInput() {
     if (serial.mode == SERIAL_NONE) return;
-    if (serial.savedRead.isTerminal) tcflush(serial.readFd, TCIFLUSH);
+    if (serial.savedRead.isTerminal) {
+        TtouBlocked blocked;
+        tcflush(serial.readFd, TCIFLUSH);
+    }
     ReadPending();
     serial.received.clear();
     serial.receivedTaken = 0;

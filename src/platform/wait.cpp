@@ -33,7 +33,11 @@ void AddDescriptor(pollfd* fds, nfds_t& count, int fd) {
 void WaitForInput(double maxSeconds) {
     ConsoleViewRefresh();
     if (KeyboardQueued() || TerminationRequested()) return;
-    if (SerialCharReady()) return;  // bytes already buffered would not wake a poll
+    // Bytes the kit already holds would not wake a poll; a line found dead just now must be
+    // reported at once, but a line known to be dead is no reason to return again and again.
+    const int lineBefore = SerialInputFd();
+    if (SerialCharReady()) return;
+    if (lineBefore >= 0 && SerialInputFd() < 0) return;
     pollfd fds[3];
     nfds_t count = 0;
     AddDescriptor(fds, count, KeyboardFd());

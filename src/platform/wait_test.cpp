@@ -47,7 +47,7 @@ struct SocketLine {
     ~SocketLine() {
         SerialResetForTest();
         close(ours);
-        close(peer);
+        if (peer >= 0) close(peer);
     }
 };
 
@@ -83,6 +83,16 @@ TEST(WaitForInput, WakesWhenThePeerHangsUp) {
     EXPECT_LT(Elapsed(WaitForInput, FOREVER), WOKEN);
     EXPECT_EQ(SerialCarrierLost(), 1);
     waitpid(caller, nullptr, 0);
+}
+
+// Found dead inside the wait: reported at once; known dead: no reason to wake again and again.
+TEST(WaitForInput, ReturnsOnceForALineThatDied) {
+    SocketLine line;
+    close(line.peer);
+    line.peer = -1;
+    EXPECT_LT(Elapsed(WaitForInput, FOREVER), WOKEN);
+    EXPECT_EQ(SerialCarrierLost(), 1);
+    EXPECT_GE(Elapsed(WaitForInput, 0.3), 0.3);
 }
 
 TEST(Waits, ATerminationSignalWakesBothWaitsAndKeepsThemFromBlocking) {
