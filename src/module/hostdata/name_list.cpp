@@ -1,4 +1,41 @@
 #include "module/hostdata/name_list.h"
-std::string NameListValue(std::string_view) { return ""; }
-std::string FindGameName(std::string_view, std::string_view) { return ""; }
-std::string LookupGameName(const std::string&) { return ""; }
+
+#include "module/common/text.h"
+#include "module/lifecycle/error_handlers.h"
+#include "module/lifecycle/lifecycle_state.h"
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr size_t GAME_NAME_WIDTH = 15;  // the name field of PLAYERS.DAT
+
+}  // namespace
+
+std::string NameListValue(std::string_view line) {
+    const size_t mark = line.find('~');
+    if (mark == std::string_view::npos) return "";
+    return Trim(line.substr(mark + 1)).substr(0, GAME_NAME_WIDTH);
+}
+
+// Lines are compared in file order and the first match wins; a line without a key before it is a
+// broken list, not a caller who is missing.
+std::string FindGameName(std::string_view bytes, std::string_view key) {
+    const std::string wanted = UpperCase(key);
+    TextCursor cursor{bytes, 0};
+    while (!TextAtEnd(cursor)) {
+        const std::string line = ReadTextLine(cursor);
+        const size_t mark = line.find('~');
+        if (mark == std::string::npos) RaiseFault("NAMELIST.DAT: a line without \"~\"");
+        if (UpperCase(Trim(std::string_view(line).substr(0, mark))) == wanted) return NameListValue(line);
+    }
+    return "";
+}
+
+std::string LookupGameName(const std::string& key) {
+    InstallErrorHandler(NAME_LIST_ERROR_HANDLER);
+    const std::string gameName = FindGameName(ReadWholeFile(lifecycle.DataPath + "NAMELIST.DAT"), key);
+    InstallErrorHandler(GENERAL_ERROR_HANDLER);
+    return gameName;
+}

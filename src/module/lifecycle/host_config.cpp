@@ -1,9 +1,91 @@
 #include "module/lifecycle/host_config.h"
-std::string HostConfigFileName(int) { return ""; }
-std::string TimeFileName(int) { return ""; }
-void ParseHostConfig(std::string_view, std::string&, std::string&) {}
-void ParseTimeLeft(std::string_view, long&, long&) {}
-std::string FormatTimeLeft(long, long) { return ""; }
-void ReadHostConfig() {}
-void ReadTimeLeft() {}
-void WriteTimeLeft() {}
+
+#include "module/common/text.h"
+#include "module/lifecycle/lifecycle_state.h"
+#include "platform/fault.h"
+#include "platform/files.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr int NEWS_FILE_RECORD = 2;
+constexpr int DATA_PATH_RECORD = 6;
+
+// Record n (from 1) of the host configuration's bytes, trailing blanks cut; "" when the file ends
+// before it.
+std::string HostRecord(std::string_view bytes, int n) {
+    const size_t offset = static_cast<size_t>(n - 1) * HOST_CONFIG_RECORD_LENGTH;
+    if (offset >= bytes.size()) return "";
+    return TrimRight(bytes.substr(offset, HOST_CONFIG_RECORD_LENGTH));
+}
+
+// One number of the time file as its line form writes it: a sign or a blank, digits, a blank.
+std::string TimeLine(long n) {
+    return (n < 0 ? "" : " ") + std::to_string(n) + " \r\n";
+}
+
+}  // namespace
+
+std::string HostConfigFileName(int node) {
+    return node == 0 ? "MAZORIA.CFG" : "MAZORIA." + std::to_string(node);
+}
+
+std::string TimeFileName(int node) {
+    return "TimeLeft." + std::to_string(node);
+}
+
+void ParseHostConfig(std::string_view bytes, std::string& newsFile, std::string& dataPath) {
+    newsFile = HostRecord(bytes, NEWS_FILE_RECORD);
+    dataPath = HostRecord(bytes, DATA_PATH_RECORD);
+}
+
+// Items end at a comma or a line end; blanks inside an item separate numbers as well, so "7 30"
+// is two numbers just like "7,30" and two lines.
+void ParseTimeLeft(std::string_view bytes, long& minutes, long& seconds) {
+    long numbers[2] = {};
+    int found = 0;
+    TextCursor cursor{bytes, 0};
+    while (found < 2) {
+        const std::string item = ReadTextItem(cursor);  // raises when the file ends first
+        size_t start = 0;
+        while (found < 2 && start < item.size()) {
+            size_t end = item.find(' ', start);
+            if (end == std::string::npos) end = item.size();
+            if (end > start)
+                numbers[found++] = static_cast<long>(WholeValue(item.substr(start, end - start)));
+            start = end + 1;
+        }
+    }
+    minutes = numbers[0];
+    seconds = numbers[1];
+}
+
+std::string FormatTimeLeft(long minutes, long seconds) {
+    return TimeLine(minutes) + TimeLine(seconds);
+}
+
+// A missing file, or a short one, leaves the missing records empty; nothing is created.
+void ReadHostConfig() {
+    const std::string name = HostConfigFileName(lifecycle.NodeNumber);
+    std::string bytes;
+    if (FileExists(name)) {
+        FileHandle file = OpenForReading(name);
+        bytes = ReadAt(file, 0, static_cast<size_t>(DATA_PATH_RECORD) * HOST_CONFIG_RECORD_LENGTH);
+        CloseFile(file);
+    }
+    ParseHostConfig(bytes, lifecycle.NewsFile, lifecycle.DataPath);
+}
+
+void ReadTimeLeft() {
+    ParseTimeLeft(ReadWholeFile(TimeFileName(lifecycle.NodeNumber)), lifecycle.minutesLeft,
+                  lifecycle.secondsLeft);
+}
+
+// Written beside the old file and renamed over it, so a crash half-way never leaves the host an
+// empty or cut time file.
+void WriteTimeLeft() {
+    const std::string name = TimeFileName(lifecycle.NodeNumber);
+    const std::string temporary = name + ".TMP";
+    WriteWholeFile(temporary, FormatTimeLeft(lifecycle.minutesLeft, lifecycle.secondsLeft), true);
+    RenameFile(temporary, name);
+}
