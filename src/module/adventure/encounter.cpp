@@ -37,7 +37,7 @@ int EncounterWeaponIndex(const std::string& weaponCode) {
     Show("`2 struck by her poisonous venom.  It acts quickly, and you fall to the floor." + CrLf + CrLf);
     AddNews("`$" + caller.name + " `@was `%killed `@by the heartless `%G`7r`8ave `%S`7h`8ade.", 1);
     SetCharAt(caller.flags, KILLED_MARK, '^');
-    caller.hitPoints = "0";
+    caller.hitPoints = PlainNumber(0);
     PressAnyKey();
     ExitToHost();
 }
