@@ -71,7 +71,10 @@ TEST(Clock, DISABLED_ReportForFakedClock) {
 TEST(Clock, FollowsAFakedClock) {
     if (system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime not installed";
     std::string command =
-        "TZ=UTC faketime '2020-01-05 10:20:30' /proc/" + std::to_string(getpid()) +
+        // A sanitizer runtime wants to come first; faketime's preload must come first here.
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" TZ=UTC faketime '2020-01-05 10:20:30' "
+        "/proc/" +
+        std::to_string(getpid()) +
         "/exe --gtest_also_run_disabled_tests --gtest_filter=Clock.DISABLED_ReportForFakedClock 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
