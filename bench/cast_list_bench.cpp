@@ -1,0 +1,76 @@
+// The patient list on a full board: 999 names, each with its record in PLAYERS.DAT, listed in
+// both passes (every name looked up twice) and shown in 51 pages on the local screen.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "module/adventure/cast_list.h"
+#include "module/common/text.h"
+#include "module/hostdata/hostdata_state.h"
+#include "module/hostdata/message_file.h"
+#include "module/hostdata/player_file.h"
+#include "module/lifecycle/lifecycle_state.h"
+#include "module/terminal/terminal_state.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr int PAGES_OF_A_FULL_BOARD = 51;  // 15 rows, then 49 pages of 20, then 4 rows
+
+// A board of `players` players; the name list names them in the order of their records, so the
+// lookups walk the whole file.
+std::string WriteFullBoard(int players) {
+    char pattern[] = "/tmp/gravden-cast-bench-XXXXXX";
+    std::string directory = std::string(mkdtemp(pattern)) + "/";
+    std::string records;
+    std::string names;
+    for (int i = 1; i <= players; ++i) {
+        PlayerRecord player;
+        player.name = "Player " + std::to_string(i);
+        player.sex = i % 3 == 0 ? "F" : "M";
+        player.flags = std::string(19, ' ') + "|";
+        player.experience = std::to_string((i * 7919) % 100000);
+        player.skillLevel = std::to_string(1 + i % 12);
+        player.hostField90 = "abc";
+        player.moduleData = std::string(128, ' ');
+        records += FormatPlayerRecord(player);
+        names += "Caller " + std::to_string(i) + "~" + player.name + "\r\n";
+    }
+    WriteWholeFile(directory + "PLAYERS.DAT", records);
+    WriteWholeFile(directory + "NAMELIST.DAT", names);
+    std::string messages;
+    for (int n = 1; n <= MESSAGE_CAST_HEADINGS; ++n)
+        messages +=
+            FixWidth(n == MESSAGE_CAST_HEADINGS ? "`%Name                Level  Experience" : "", 78) +
+            "\r\n";
+    WriteWholeFile(directory + "Modulex.dat", messages);
+    return directory;
+}
+
+void BM_CastOfCrazies(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    LifecycleReset();
+    HostDataReset();
+    TerminalReset();
+    ConsoleReset();
+    lifecycle.DataPath = WriteFullBoard(players);
+    lifecycle.callerRecord.name = "Player 1";
+    OpenMessageFile();
+    for (auto _ : state) {
+        KeyboardResetForTest();
+        for (int page = 0; page <= PAGES_OF_A_FULL_BOARD; ++page)
+            KeyboardQueueForTest("x");
+        ShowCastOfCrazies();
+    }
+    CloseMessageFile();
+    KeyboardResetForTest();
+    std::filesystem::remove_all(lifecycle.DataPath);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CastOfCrazies)->Arg(15)->Arg(999)->Unit(benchmark::kMillisecond);
