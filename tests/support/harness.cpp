@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -174,28 +175,38 @@ void Reap(Session& run) {
     }
 }
 
-// One poll over the open descriptors for up to `seconds`; reads what came.
+// One poll over the open descriptors (and the program's end) for up to `seconds`; reads what came.
 bool PumpOnce(Session& run, double seconds) {
-    pollfd fds[3];
+    pollfd fds[4];
     int count = 0;
-    for (int fd : {run.lineFd, run.consoleFd, run.stderrFd}) {
+    for (int fd : {run.lineFd, run.consoleFd, run.stderrFd, run.ended ? -1 : run.exitFd}) {
         if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
     }
-    int timeout = seconds <= 0 ? 0 : static_cast<int>(seconds * 1000) + 1;
-    if (run.ended || count == 0) timeout = std::min(timeout, 10);
-    // While the program runs, its end is noticed at least every 50 ms even when it writes nothing.
-    else
-        timeout = std::min(timeout, 50);
-    if (count > 0)
+    int timeout = seconds <= 0 || run.ended ? 0 : static_cast<int>(seconds * 1000) + 1;
+    // Without a process descriptor the end is noticed by looking every 20 ms.
+    if (run.exitFd < 0) timeout = std::min(timeout, 20);
+    if (count > 0) {
         poll(fds, static_cast<nfds_t>(count), timeout);
-    else if (timeout > 0)
+    } else if (timeout > 0) {
         usleep(static_cast<useconds_t>(timeout) * 1000);
+    }
+    // Reaped first: once the program is gone, everything it wrote is in the buffers drained below.
+    Reap(run);
     bool got = false;
     if (run.lineFd >= 0) got |= DrainInto(run.lineFd, run.caller);
     if (run.consoleFd >= 0) got |= DrainInto(run.consoleFd, run.console);
     if (run.stderrFd >= 0) got |= Drain(run.stderrFd, run.stderrText);
-    Reap(run);
-    return got;
+    return got || run.ended;
+}
+
+// " (program ended, status 0)" and the like, for failure messages.
+std::string EndNote(const Session& run) {
+    if (!run.ended) return "";
+    if (WIFEXITED(run.waitStatus))
+        return " (program ended, status " + std::to_string(WEXITSTATUS(run.waitStatus)) + ")";
+    if (WIFSIGNALED(run.waitStatus))
+        return " (program killed by signal " + std::to_string(WTERMSIG(run.waitStatus)) + ")";
+    return " (program ended)";
 }
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -224,6 +235,7 @@ void KillAndReap(Session& run) {
     CloseFd(run.lineSlaveFd);
     CloseFd(run.consoleFd);
     CloseFd(run.stderrFd);
+    CloseFd(run.exitFd);
 }
 
 }  // namespace
@@ -243,6 +255,7 @@ Session& Session::operator=(Session&& other) noexcept {
     lineSlaveFd = std::exchange(other.lineSlaveFd, -1);
     consoleFd = std::exchange(other.consoleFd, -1);
     stderrFd = std::exchange(other.stderrFd, -1);
+    exitFd = std::exchange(other.exitFd, -1);
     caller = std::move(other.caller);
     console = std::move(other.console);
     stderrText = std::move(other.stderrText);
@@ -308,6 +321,7 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
         return run;
     }
     run.pid = pid;
+    run.exitFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     run.stderrFd = errPipe[0];
     SetNonBlocking(run.stderrFd);
     run.lineFd = line.master;
@@ -328,8 +342,7 @@ void Pump(Session& run, double seconds) {
     Clock::time_point until = Deadline(seconds);
     for (;;) {
         double left = SecondsBetween(Clock::now(), until);
-        if (PumpOnce(run, left) || left <= 0) return;
-        if (run.ended && run.lineFd < 0 && run.stderrFd < 0) return;
+        if (PumpOnce(run, left) || left <= 0 || run.ended) return;
     }
 }
 
@@ -345,12 +358,12 @@ bool WaitUntil(Session& run, const std::function<bool()>& condition, double seco
     PumpOnce(run, 0);
     for (;;) {
         if (condition()) return true;
+        // Once the program has ended, what it wrote is all in the buffers and was read by the last
+        // pump, so nothing can change any more.
+        if (run.ended) return false;
         double left = SecondsBetween(Clock::now(), until);
         if (left <= 0) return false;
-        // Once the program has ended and everything is read, nothing can change any more.
-        bool settled = run.ended && run.lineFd < 0 && run.stderrFd < 0;
-        PumpOnce(run, settled ? 0 : left);
-        if (settled) return condition();
+        PumpOnce(run, left);
     }
 }
 
@@ -361,7 +374,7 @@ bool WaitUntil(Session& run, const std::function<bool()>& condition, double seco
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "\"" << text << "\" not on the " << (side == CALLER ? "caller" : "console")
-           << "'s screen after " << seconds << " s" << (run.ended ? " (program ended)" : "") << ":\n"
+           << "'s screen after " << seconds << " s" << EndNote(run) << ":\n"
            << DescribeScreen(screen) << "standard error: " << run.stderrText;
 }
 
@@ -369,9 +382,10 @@ bool WaitUntil(Session& run, const std::function<bool()>& condition, double seco
     const Screen& screen = ScreenOf(run, side);
     auto holds = [&] { return screen.raw.find(bytes) != std::string::npos; };
     if (WaitUntil(run, holds, seconds)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "bytes " << Printable(bytes) << " not received by the "
-                                         << (side == CALLER ? "caller" : "console") << " after " << seconds
-                                         << " s; received: " << Printable(screen.raw);
+    return ::testing::AssertionFailure()
+           << "bytes " << Printable(bytes) << " not received by the "
+           << (side == CALLER ? "caller" : "console") << " after " << seconds << " s" << EndNote(run)
+           << "; received: " << Printable(screen.raw) << "\nstandard error: " << run.stderrText;
 }
 
 ::testing::AssertionResult WaitForStderr(Session& run, std::string_view text, double seconds) {

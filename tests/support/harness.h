@@ -86,6 +86,7 @@ struct Session {
     int lineSlaveFd = -1;    // device mode: the harness keeps the slave open, as a port stays
     int consoleFd = -1;      // master of the console pty, -1 in driver mode
     int stderrFd = -1;       // read end of the program's standard error
+    int exitFd = -1;         // process descriptor, readable once the program has ended
     Screen caller;           // what the caller's terminal shows
     Screen console;          // what the sysop's terminal shows
     std::string stderrText;  // everything written to standard error
@@ -156,6 +157,8 @@ const Screen& ScreenOf(const Session& run, Side side);
 std::string RowText(const Screen& screen, int row);
 std::string ScreenText(const Screen& screen);  // all rows, joined with "\n"
 bool ScreenHolds(const Screen& screen, std::string_view text);
+// The text of `count` cells from the row and column on (blank cells as blanks, nothing trimmed).
+std::string TextAt(const Screen& screen, int row, int column, int count);
 
 struct CellInfo {
     std::string text;  // UTF-8, "" for an empty cell

@@ -199,6 +199,15 @@ CellInfo CellAt(const Screen& screen, int row, int column) {
     return info;
 }
 
+std::string TextAt(const Screen& screen, int row, int column, int count) {
+    std::string text;
+    for (int c = column; c < column + count; ++c) {
+        std::string cell = CellAt(screen, row, c).text;
+        text += cell.empty() ? " " : cell;
+    }
+    return text;
+}
+
 CursorInfo CursorOf(const Screen& screen) {
     CursorInfo cursor;
     if (!screen.terminal) return cursor;
