@@ -46,6 +46,7 @@ SerialState serial;
 
 constexpr size_t READ_BLOCK = 4096;
 constexpr size_t READ_LIMIT_PER_CALL = 65536;  // a flooding caller cannot keep us reading forever
+constexpr size_t BUFFER_LIMIT = 262144;        // unread bytes held at most; the rest waits in the kernel
 constexpr int FULL_LINE_RECHECK_MS = 250;      // how often a blocked send looks at DCD again
 
 // Terminal calls from a background process group would stop us with SIGTTOU; blocked, they proceed.
@@ -182,11 +183,11 @@ void ReadPending() {
     if (serial.carrierLost) return;
     char block[READ_BLOCK];
     size_t total = 0;
-    while (total < READ_LIMIT_PER_CALL) {
+    while (total < READ_LIMIT_PER_CALL && Buffered() < BUFFER_LIMIT) {
         ssize_t n = read(serial.readFd, block, sizeof block);
         if (n > 0) {
-            if (serial.receivedTaken == serial.received.size()) {
-                serial.received.clear();
+            if (serial.receivedTaken >= serial.received.size() / 2) {  // drop what was taken
+                serial.received.erase(0, serial.receivedTaken);
                 serial.receivedTaken = 0;
             }
             serial.received.append(block, static_cast<size_t>(n));

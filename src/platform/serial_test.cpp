@@ -222,6 +222,31 @@ TEST_P(EveryLine, LargeTextToASlowReaderLosesNothing) {
     waitpid(reader, nullptr, 0);
 }
 
+// More input than the kit holds at once, from a caller who types faster than the program reads.
+TEST_P(EveryLine, ALargeInputArrivesWholeAndInOrder) {
+    TestLine line = OpenLine(GetParam());
+    std::string typed;
+    for (int i = 0; i < 300000; ++i)
+        typed += static_cast<char>((i * 13 + i / 251) & 0xFF);
+    pid_t caller = fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0) {
+        WriteAllTo(line.peerWrite, typed);
+        pause();  // stays on the line until the test is done
+        _exit(0);
+    }
+    SerialAttachForTest(line.ourRead, line.ourWrite);
+    std::string got;
+    for (int i = 0; i < 1000 && got.size() < typed.size() && !SerialCarrierLost(); ++i)
+        got += ReceiveCount(1);
+    EXPECT_TRUE(got == typed) << got.size() << " of " << typed.size() << " bytes, or not in order";
+    kill(caller, SIGKILL);
+    waitpid(caller, nullptr, 0);
+    SerialClose();
+    CloseSide(line.ourRead, line.ourWrite);
+    ClosePeer(line);
+}
+
 TEST_P(EveryLine, CloseRestoresFileStatusFlags) {
     TestLine line = OpenLine(GetParam());
     int readFlags = fcntl(line.ourRead, F_GETFL);
