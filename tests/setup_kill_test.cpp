@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int KILL_RUNS = 16;
+constexpr int KILL_RUNS = 40;
 
 // About 6 MB of other modules' lines, so the rewrite takes long enough to be hit.
 std::string LargeList() {
