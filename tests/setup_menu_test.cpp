@@ -1,6 +1,8 @@
 // gravden-setup's title menu and confirmation on a real terminal.
+#include <sys/wait.h>
 #include <vterm_keycodes.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -144,6 +146,20 @@ TEST(SetupConfirmation, NAsksBothQuestionsAgain) {
     EXPECT_EQ(Snapshot(dir), before);  // nothing is written before Y
     ASSERT_TRUE(ConfirmAndWaitForReport(run));
     EXPECT_EQ(ReadFile(dir, "maz/IGM.DAT"), SetupEntryLines("/bbs/gsd/"));
+}
+
+TEST(SetupStart, RefusesToRunWithoutATerminal) {
+    std::string command = std::string("exec timeout 5 ") + GRAVDEN_SETUP_BINARY + " </dev/null 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string text;
+    char buffer[256];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, output)) > 0;)
+        text.append(buffer, n);
+    int status = pclose(output);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(text.find("must be the sysop's terminal"), std::string::npos) << text;
 }
 
 }  // namespace

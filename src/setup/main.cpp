@@ -1,10 +1,10 @@
 // gravden-setup: the sysop's installer for the module.
+#include <exception>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/console_view.h"
 #include "platform/diagnosis.h"
-#include "platform/fault.h"
 #include "platform/signals.h"
 #include "setup/menu.h"
 #include "setup/path_screen.h"
@@ -31,13 +31,17 @@ int main() {
     DiagnosisSetProgram("gravden-setup");
     SignalsInstall();
     ConsoleReset();
-    ConsoleViewStart(0, 1);
-    DiagnosisConsoleKnown();
+    // The sysop's keys can come from nowhere else: without a terminal the menu would wait forever.
+    // Standard error stays the sysop's terminal, so diagnoses go there once the view is stopped.
+    if (!ConsoleViewStart(0, 1)) {
+        DiagnosisReport("gravden-setup: standard input and output must be the sysop's terminal");
+        return 1;
+    }
     int status = 0;
     try {
         RunSetup();
     } catch (const SetupEnded&) {
-    } catch (const RuntimeFault& fault) {
+    } catch (const std::exception& fault) {
         ConsoleViewStop();
         DiagnosisReport(std::string("gravden-setup: ") + fault.what());
         status = 1;

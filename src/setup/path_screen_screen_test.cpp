@@ -99,6 +99,13 @@ TEST(AskPaths, NAsksAgainAndOtherKeysAreIgnored) {
     EXPECT_EQ(Trimmed(15), "      Mazoria Directory: three");
 }
 
+TEST(AskPaths, TakesPathsUpTo255Characters) {
+    Start(SETUP_UNINSTALL);
+    Type(std::string(300, 'x') + "\rY");
+    AskPaths();
+    EXPECT_EQ(setup.mazoriaDir, std::string(255, 'x'));
+}
+
 TEST(AskPaths, EscAtTheQuestionEndsTheProgram) {
     Start(SETUP_UNINSTALL);
     Type("maz/\r\x1b");
