@@ -1,4 +1,5 @@
 // gravden-setup's title menu and confirmation on a real terminal.
+#include <signal.h>
 #include <sys/wait.h>
 #include <vterm_keycodes.h>
 
@@ -146,6 +147,25 @@ TEST(SetupConfirmation, NAsksBothQuestionsAgain) {
     EXPECT_EQ(Snapshot(dir), before);  // nothing is written before Y
     ASSERT_TRUE(ConfirmAndWaitForReport(run));
     EXPECT_EQ(ReadFile(dir, "maz/IGM.DAT"), SetupEntryLines("/bbs/gsd/"));
+}
+
+TEST(SetupStop, TheHostsTerminationSignalsEndTheProgramAtEveryWait) {
+    const int signals[] = {SIGTERM, SIGHUP};
+    const char* keys[] = {"", "a", "b", "bmaz/\r"};  // the menu, both path prompts, the question
+    for (int signal : signals) {
+        for (const char* typed : keys) {
+            SCOPED_TRACE(std::to_string(signal) + " after \"" + typed + "\"");
+            BoardDir dir;
+            Session run = StartSetup(dir);
+            TypeKeys(run, CONSOLE, typed);
+            PumpFor(run, 0.1);
+            SendSignal(run, signal);
+            ExitResult end = WaitForExit(run);
+            EXPECT_TRUE(end.exited);
+            EXPECT_EQ(end.status, 0);
+            EXPECT_TRUE(Snapshot(dir).empty());
+        }
+    }
 }
 
 TEST(SetupStart, RefusesToRunWithoutATerminal) {
