@@ -113,6 +113,8 @@ StuffSpec DefaultStuff() {
     return stuff;
 }
 
+// The error reports (225-227) are printed on the sysop's screen as they stand, so they hold no
+// colour codes.
 std::map<int, std::string> DefaultMessages() {
     return {
         {99, "`@You have been slain!  `7Your spirit drifts back to Mazoria."},
@@ -121,9 +123,9 @@ std::map<int, std::string> DefaultMessages() {
         {143, "`@Your time in Mazoria is up for today!  `7Come back tomorrow."},
         {144, CastHeadings()},
         {147, "`#You have been touched by the plague, healer needed!"},
-        {225, "`@Error: the item tables could not be loaded."},
-        {226, "`@Error: the game hit a problem and has to stop."},
-        {227, "`@Error: the player name list could not be read."},
+        {225, "Error: the item tables could not be loaded."},
+        {226, "Error: the game hit a problem and has to stop."},
+        {227, "Error: the player name list could not be read."},
         {253, "`4You can't do that here.  `7Try again."},
     };
 }

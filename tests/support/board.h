@@ -88,9 +88,9 @@ struct Board {
     std::string timeLeft = " 30 \r\n 0 \r\n";  // TimeLeft.<n>, as written
     std::vector<PlayerSpec> players = {PlayerSpec{}};
     std::vector<std::string> nameList = {"John Caller~Crusher"};  // NAMELIST.DAT lines, without CR LF
-    StuffSpec stuff;
-    std::map<int, std::string> messages;  // Modulex.dat record number -> text
-    bool shadeLog = false;                // write SHADELOG.DAT with its five heading lines
+    StuffSpec stuff = DefaultStuff();
+    std::map<int, std::string> messages = DefaultMessages();  // Modulex.dat record number -> text
+    bool shadeLog = false;  // write SHADELOG.DAT with its five heading lines
 };
 
 // A board: node 1, caller "John Caller" known as "Crusher" (male, level 3, 45 hit points), two more
