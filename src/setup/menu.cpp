@@ -12,7 +12,7 @@
 namespace {
 
 const std::string TITLE_RULE = std::string(16, ' ') + std::string(49, '-');
-const int MARKER_COLUMN = static_cast<int>(MENU_INDENT.size()) - 1;
+constexpr int MARKER_COLUMN = static_cast<int>(MENU_INDENT.size()) - 1;
 constexpr int KEY_ENTER = 13;
 constexpr int KEY_SPACE = 32;
 constexpr int KEY_ESC = 27;
@@ -20,7 +20,7 @@ constexpr int KEY_UP = 72;
 constexpr int KEY_DOWN = 80;
 
 void DrawMenuItem(std::string_view number, std::string_view text) {
-    SetupPrint(15, MENU_INDENT + std::string(number));
+    SetupPrint(15, std::string(MENU_INDENT) + std::string(number));
     SetupPrintLine(11, text);
 }
 

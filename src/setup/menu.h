@@ -5,7 +5,8 @@
 #include <string_view>
 
 // Printed ahead of each item number; the marker stands in its last-but-one column.
-inline const std::string MENU_INDENT(27, ' ');
+constexpr std::string_view MENU_INDENT = "                           ";
+static_assert(MENU_INDENT.size() == 27);
 constexpr std::string_view MENU_MARKER = "$";
 constexpr double MARKER_RECOLOUR_SECONDS = 0.1;  // the marker changes colour at most this often
 
