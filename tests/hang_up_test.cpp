@@ -49,8 +49,9 @@ TEST_P(LineDrop, SavesTheCallerAndEndsWithStatusZero) {
         ASSERT_TRUE(WaitForPause(run, side));
         PumpFor(run, 0.1);
         ASSERT_TRUE(Running(run)) << "the program should wait at the pause";
-    } else if (c.how != CLOSE_LINE) {
-        // A signal needs the program's handler in place, which the first screen clear proves.
+    } else if (c.how != CLOSE_LINE || c.mode == DEVICE_MODE) {
+        // A signal needs the program's handler in place, and a device must have been opened (one
+        // that cannot be opened is a silent line, not a hang-up); the first screen clear shows both.
         ASSERT_TRUE(WaitForBytes(run, CALLER, "\x1b[2J"));
     }
 
