@@ -1,7 +1,6 @@
 // The title screen and its menu, chosen with a moving marker.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 // Printed ahead of each item number; the marker stands in its last-but-one column.
