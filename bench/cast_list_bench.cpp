@@ -71,6 +71,21 @@ void BM_CastOfCrazies(benchmark::State& state) {
     std::filesystem::remove_all(lifecycle.DataPath);
 }
 
+// The lookups alone: every name of a full board looked up twice, as the two passes do.
+void BM_CastLookups(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    LifecycleReset();
+    HostDataReset();
+    lifecycle.DataPath = WriteFullBoard(players);
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 1; i <= players; ++i)
+                LoadPlayer("Player " + std::to_string(i));
+    }
+    std::filesystem::remove_all(lifecycle.DataPath);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CastLookups)->Arg(999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CastOfCrazies)->Arg(15)->Arg(999)->Unit(benchmark::kMillisecond);
