@@ -1,0 +1,67 @@
+// The harness's own reading of the two screens, with a shell printing known bytes: every scenario's
+// colours and characters are only as right as this.
+#include "support/harness.h"
+
+#include <ostream>
+#include <string>
+
+#include "support/board.h"
+
+namespace {
+
+struct PrintCase {
+    const char* name;
+    LineMode mode;      // driver: the bytes go to the caller's line (CP437); local: to the console
+    const char* bytes;  // printf format
+    const char* text;   // the first cell's character, UTF-8
+    int fg;
+    int bg;
+};
+
+void PrintTo(const PrintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScreenReading : public ::testing::TestWithParam<PrintCase> {};
+
+TEST_P(ScreenReading, TextAndColoursOfTheFirstCell) {
+    const PrintCase& c = GetParam();
+    BoardDir dir;
+    RunOptions options = Options({"-c", std::string("printf '") + c.bytes + "'"}, c.mode);
+    options.program = "/bin/sh";
+    Session run = StartProgram(dir.path, options);
+    EXPECT_TRUE(WaitForExit(run).exited);
+    Side side = c.mode == DRIVER_MODE ? CALLER : CONSOLE;
+    CellInfo cell = CellAt(ScreenOf(run, side), 1, 1);
+    EXPECT_EQ(cell.text, c.text);
+    EXPECT_EQ(cell.fg, c.fg);
+    EXPECT_EQ(cell.bg, c.bg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, ScreenReading,
+    ::testing::Values(PrintCase{"Cp437RuleBrightWhite", DRIVER_MODE, "\\033[1;37;40m\\304", "─", 15, 0},
+                      PrintCase{"Cp437ShadeBlueOnCyan", DRIVER_MODE, "\\033[0;34;46m\\261", "▒", 1, 3},
+                      PrintCase{"DarkGrey", DRIVER_MODE, "\\033[1;30;40mx", "x", 8, 0},
+                      PrintCase{"Brown", DRIVER_MODE, "\\033[0;33;40mx", "x", 6, 0},
+                      PrintCase{"DefaultColours", DRIVER_MODE, "x", "x", 7, 0},
+                      PrintCase{"BrightByIndexOnConsole", LOCAL_MODE, "\\033[91;44mx", "x", 12, 1},
+                      PrintCase{"Indexed256OnConsole", LOCAL_MODE, "\\033[38;5;11mx", "x", 14, 0},
+                      PrintCase{"Utf8OnConsole", LOCAL_MODE, "\\342\\226\\223", "▓", 7, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A wait for text sees it in the row it stands in, and the raw bytes stay as the line carried them.
+TEST(Harness, RawBytesAndCursor) {
+    BoardDir dir;
+    RunOptions options = Options({"-c", "printf '\\033[2J\\033[5;10Hab\\256'"}, DRIVER_MODE);
+    options.program = "/bin/sh";
+    Session run = StartProgram(dir.path, options);
+    ASSERT_TRUE(WaitForText(run, CALLER, "ab«"));
+    EXPECT_EQ(RowText(run.caller, 5), "         ab«");
+    EXPECT_EQ(CursorOf(run.caller).row, 5);
+    EXPECT_EQ(CursorOf(run.caller).column, 13);
+    WaitForExit(run);
+    EXPECT_EQ(CallerBytes(run), "\x1b[2J\x1b[5;10Hab\xAE");
+}
+
+}  // namespace
