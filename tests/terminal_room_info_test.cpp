@@ -207,6 +207,35 @@ TEST(PatientList, RanksByExperienceAndShowsEachRecordAsStored) {
         EXPECT_EQ(CellAt(run.caller, c.row, c.column).fg, c.fg) << c.what;
 }
 
+// A full board: 999 names with their records in 51 pages. A 1000th line of the name list does not
+// fit the list and is left out, though its player has the most experience.
+TEST(PatientList, AFullBoardInFiftyOnePages) {
+    std::vector<PlayerSpec> others;
+    for (int i = 2; i <= 999; ++i)
+        others.push_back(Patient("Patient " + std::to_string(i), std::to_string(i)));
+    others.push_back(Patient("Left Out", "99999"));
+    Board board = PatientBoard(others);
+    BoardDir dir = MakeBoard(board);
+    Session run = StartVisit(dir, DRIVER_MODE);
+    ASSERT_TRUE(WalkToTheTerminal(run));
+    const int before = Pauses(run);
+    TypeKeys(run, CALLER, "1");
+    ASSERT_TRUE(WaitForText(run, CALLER, TITLE));
+    for (int page = 1; page <= 51; ++page) {
+        ASSERT_TRUE(WaitUntil(run, [&] { return Pauses(run) - before == page; })) << "page " << page;
+        if (page == 1) {
+            EXPECT_EQ(TextAt(run.caller, 8, 7, 12), "Patient 999 ");
+        }
+        if (page == 51) {
+            EXPECT_EQ(TextAt(run.caller, 6, 7, 10), "Patient 2 ");
+        }
+        TypeKeys(run, CALLER, "x");
+    }
+    ASSERT_TRUE(WaitForText(run, CALLER, "Location: " + INFO_CENTER));
+    EXPECT_EQ(Pauses(run) - before, 51);
+    EXPECT_EQ(CallerBytes(run).find("Left Out"), std::string::npos);
+}
+
 TEST(ShadeRecord, ShowsTheSpecsAndRedrawsTheRoom) {
     BoardDir dir = MakeBoard(DefaultBoard());
     Session run = StartVisit(dir, DRIVER_MODE);
