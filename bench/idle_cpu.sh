@@ -1,14 +1,17 @@
 #!/bin/sh
-# The CPU time gravden uses while a caller sits at a prompt: starts it on a copy of the demo board in
-# driver mode (the line is a pair of pipes), waits until the title screen's pause prompt has arrived,
-# lets it wait WAIT seconds for a key, and reports the user and system time it used meanwhile, from
-# /proc/<pid>/stat.
+# The CPU time gravden uses while a caller sits at a prompt: starts it on a copy of the demo board,
+# waits until the title screen's pause prompt has arrived, lets it wait WAIT seconds for a key, and
+# reports the user and system time it used meanwhile, from /proc/<pid>/stat.
 #
-#     bench/idle_cpu.sh [path/to/gravden] [seconds]     (default build/gravden, 10 seconds)
+#     bench/idle_cpu.sh [path/to/gravden] [seconds] [driver|local]
+#
+# Defaults: build/gravden, 10 seconds, driver. In driver mode the caller's line is a pair of pipes;
+# in local mode the sysop's console is a pseudo-terminal made by script(1), so the ncurses view runs.
 set -eu
 cd "$(dirname "$0")/.."
 BIN=$(realpath "${1:-build/gravden}")
 WAIT=${2:-10}
+MODE=${3:-driver}
 [ -x "$BIN" ] || { echo "no gravden at $BIN; build it first" >&2; exit 1; }
 
 BOARD=$(mktemp -d /tmp/gravden-idle.XXXXXX)
@@ -22,14 +25,28 @@ trap cleanup EXIT INT TERM
 
 cp -r demo/. "$BOARD/"
 cd "$BOARD"
-# The demo board plays locally; here the caller is on the line, through the host's driver.
-printf 'Sysop Demo\r\n1\r\n0\r\n8\r\n0\r\n1\r\n38400\r\n0\r\n1\r\n' > MODEM.1
 mkfifo line.in line.out
-
-"$BIN" N1 < line.in > line.out 2> stderr.txt &
-PID=$!
-cat line.out > received.bin &
-exec 3> line.in
+if [ "$MODE" = local ]; then
+    # The demo board plays locally. script runs the program on a new pseudo-terminal of 80 x 25.
+    script -qfec "stty rows 25 cols 80; exec '$BIN' N1 2> stderr.txt" /dev/null < line.in > line.out &
+    SCRIPT=$!
+    cat line.out > received.bin &
+    exec 3> line.in
+    tries=0
+    until PID=$(ps -o pid= --ppid "$SCRIPT" | tr -d ' ') && [ -n "$PID" ] &&
+        [ "$(cat "/proc/$PID/comm" 2>/dev/null)" = gravden ]; do
+        tries=$((tries + 1))
+        [ "$tries" -gt 100 ] && { echo "gravden did not start under script" >&2; exit 1; }
+        sleep 0.05
+    done
+else
+    # Here the caller is on the line, through the host's driver.
+    printf 'Sysop Demo\r\n1\r\n0\r\n8\r\n0\r\n1\r\n38400\r\n0\r\n1\r\n' > MODEM.1
+    "$BIN" N1 < line.in > line.out 2> stderr.txt &
+    PID=$!
+    cat line.out > received.bin &
+    exec 3> line.in
+fi
 
 # CPU ticks (user + system) of the process so far; the scheduler's finer count in nanoseconds; and
 # how often it woke up (voluntary context switches).
@@ -58,8 +75,8 @@ END=$(ticks)
 END_NS=$(runtime)
 END_WAKE=$(wakeups)
 awk -v s="$START" -v e="$END" -v hz="$HZ" -v w="$WAIT" -v ns="$((END_NS - START_NS))" \
-    -v wake="$((END_WAKE - START_WAKE))" -v total="$END" 'BEGIN {
-    printf "idle wait: %s s at the pause prompt\n", w
+    -v wake="$((END_WAKE - START_WAKE))" -v total="$END" -v mode="$MODE" 'BEGIN {
+    printf "idle wait: %s s at the pause prompt, %s mode\n", w, mode
     printf "CPU used while waiting: %.3f s (%d ticks of 1/%d s); scheduler runtime %.3f ms\n",
            (e - s) / hz, e - s, hz, ns / 1e6
     printf "wake-ups while waiting: %d\n", wake
