@@ -1,0 +1,86 @@
+#include "module/hostdata/item_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "module/hostdata/hostdata_state.h"
+#include "module/hostdata/test_data_dir.h"
+#include "platform/fault.h"
+
+namespace {
+
+// The fourteen lists, one item per line; list k's numbers are k * 100 + index so that a list read
+// in the wrong place shows.
+std::vector<std::string> StuffItems() {
+    std::vector<std::string> items;
+    for (const char* list : {"defense", "defnote", "weapon", "wpnote"})
+        for (int i = 0; i <= 12; ++i)
+            items.push_back(std::string(list) + " " + std::to_string(i));
+    for (int list = 5; list <= 13; ++list)
+        for (int i = 1; i <= (list == 12 ? 11 : 12); ++i)
+            items.push_back(std::to_string(list * 100 + i));
+    for (int i = 1; i <= 11; ++i)
+        items.push_back("text " + std::to_string(i));
+    return items;
+}
+
+std::string Lines(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items)
+        text += item + "\r\n";
+    return text;
+}
+
+TEST(ParseItemTables, ReadsTheFourteenListsInOrder) {
+    const ItemTables t = ParseItemTables(Lines(StuffItems()) + "anything after list 14\r\n");
+    EXPECT_EQ(t.defenseNames[0], "defense 0");
+    EXPECT_EQ(t.defenseNames[12], "defense 12");
+    EXPECT_EQ(t.defenseNotes[3], "defnote 3");
+    EXPECT_EQ(t.weaponNames[1], "weapon 1");
+    EXPECT_EQ(t.weaponNotes[12], "wpnote 12");
+    EXPECT_EQ(t.levelMaxHits[1], 601);
+    EXPECT_EQ(t.levelMaxHits[12], 612);
+    EXPECT_EQ(t.levelBucks[5], 1005);
+    EXPECT_EQ(t.levelExperience[12], 1112);
+}
+
+TEST(ParseItemTables, AQuotedItemHoldsACommaAndNumbersFollowTheNumericRule) {
+    std::vector<std::string> items = StuffItems();
+    items[26] = "\"Sword, rusty\"";  // weapon 0
+    items[27] = "Axe, Big";          // unquoted: two items, everything behind moves on one
+    items.erase(items.begin() + 28);
+    items[52 + 12 - 1] = " 45.5 hit points";  // levelMaxHits[1], one line up since "Axe, Big" is two items
+    const ItemTables t = ParseItemTables(Lines(items));
+    EXPECT_EQ(t.weaponNames[0], "Sword, rusty");
+    EXPECT_EQ(t.weaponNames[1], "Axe");
+    EXPECT_EQ(t.weaponNames[2], "Big");
+    EXPECT_EQ(t.weaponNames[3], "weapon 3");
+    EXPECT_EQ(t.levelMaxHits[1], 46);
+}
+
+TEST(ParseItemTables, AFileEndingBeforeTheLastItemOfListFourteenIsAFault) {
+    std::vector<std::string> items = StuffItems();
+    items.pop_back();
+    EXPECT_THROW(ParseItemTables(Lines(items)), RuntimeFault);
+    EXPECT_THROW(ParseItemTables(""), RuntimeFault);
+    EXPECT_NO_THROW(ParseItemTables(Lines(StuffItems())));
+}
+
+TEST(LoadItemTables, AMissingFileIsAFault) {
+    TestDataDir dir;
+    EXPECT_THROW(LoadItemTables(), RuntimeFault);
+    dir.Write("Stuff.Dat", Lines(StuffItems()));
+    LoadItemTables();
+    EXPECT_EQ(hostdata.tables.weaponNames[4], "weapon 4");
+}
+
+TEST(LevelEntry, LevelsOutsideOneToTwelveUseTheNearestEnd) {
+    const ItemTables t = ParseItemTables(Lines(StuffItems()));
+    const std::pair<long long, long long> cases[] = {{-5, 601}, {0, 601},  {1, 601}, {7, 607},
+                                                     {12, 612}, {13, 612}, {99, 612}};
+    for (auto [level, entry] : cases)
+        EXPECT_EQ(LevelEntry(t.levelMaxHits, level), entry) << level;
+}
+
+}  // namespace
