@@ -1,5 +1,6 @@
 // The Information Center through the real program: the patient list and its pages, the record on
 // Grave Shade, the ShadeLog view and the once-a-day pizza.
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -44,15 +45,17 @@ Board PatientBoard(const std::vector<PlayerSpec>& others) {
     return board;
 }
 
+// Keys go to the line, or to the console in local mode; the screen looked at is the same side's.
 ::testing::AssertionResult EnterRoom(Session& run, const std::string& key, const std::string& room) {
-    TypeKeys(run, CALLER, key);
-    ::testing::AssertionResult there = WaitForText(run, CALLER, "Location: " + room);
+    Side side = KeySide(run);
+    TypeKeys(run, side, key);
+    ::testing::AssertionResult there = WaitForText(run, side, "Location: " + room);
     if (!there) return there;
-    return WaitForText(run, CALLER, "Your Command?");
+    return WaitForText(run, side, "Your Command?");
 }
 
 ::testing::AssertionResult WalkToTheTerminal(Session& run) {
-    ::testing::AssertionResult step = WaitForPause(run);
+    ::testing::AssertionResult step = WaitForPause(run, KeySide(run));
     if (step) step = EnterRoom(run, "x", "Lobby of the Lair");
     if (step) step = EnterRoom(run, "E", "Chamber of the Grave Shade");
     if (step) step = EnterRoom(run, "O", INFO_CENTER);
@@ -234,6 +237,26 @@ TEST(PatientList, AFullBoardInFiftyOnePages) {
     ASSERT_TRUE(WaitForText(run, CALLER, "Location: " + INFO_CENTER));
     EXPECT_EQ(Pauses(run) - before, 51);
     EXPECT_EQ(CallerBytes(run).find("Left Out"), std::string::npos);
+}
+
+// The demo board's seven players on one page, the sysop's own row first in its colour.
+TEST(PatientList, OnTheDemoBoard) {
+    BoardDir dir;
+    std::filesystem::copy(std::string(GRAVDEN_SOURCE_DIR) + "/demo", dir.path,
+                          std::filesystem::copy_options::recursive);
+    Session run = StartVisit(dir, LOCAL_MODE);
+    ASSERT_TRUE(WalkToTheTerminal(run));
+    TypeKeys(run, CONSOLE, "1");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, TITLE));
+    ASSERT_TRUE(WaitForPause(run, CONSOLE));
+    int rows = 0;
+    for (int row = 7; row <= 13; ++row)
+        rows += RowText(run.console, row).empty() ? 0 : 1;
+    EXPECT_EQ(rows, 7);
+    EXPECT_EQ(RowText(run.console, 14), "");
+    EXPECT_EQ(TextAt(run.console, 11, 1, 14), "->    Wanderer");
+    TypeKeys(run, CONSOLE, "x");
+    EXPECT_TRUE(WaitForText(run, CONSOLE, "Location: " + INFO_CENTER));
 }
 
 TEST(ShadeRecord, ShowsTheSpecsAndRedrawsTheRoom) {

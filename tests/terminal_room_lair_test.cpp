@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LairCase{"FemaleTalks", "F", "t", DEATH}, LairCase{"FemaleKisses", "F", "G", NO_MATCH},
                       LairCase{"FemaleKills", "F", "k", KILL}, LairCase{"FemaleEnter", "F", "\r", NO_MATCH},
                       LairCase{"OtherTalks", "X", "T", NO_MATCH}, LairCase{"OtherKisses", "X", "G", NO_MATCH},
-                      LairCase{"OtherKills", "X", "K", KILL}),
+                      LairCase{"OtherKills", "X", "K", KILL}, LairCase{"OtherEnter", "X", "\r", NO_MATCH}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The death is told on the screen and in the news, and the record goes back to the host killed.
