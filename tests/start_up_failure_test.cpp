@@ -1,0 +1,139 @@
+// A board with something wrong: each start-up failure ends in order, shows the sysop its diagnosis
+// on the console, and writes nothing. Run under faketime at ten times speed, so the handlers'
+// pauses of 2 and 3 seconds pass quickly.
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/board.h"
+#include "support/harness.h"
+
+namespace {
+
+struct FailureCase {
+    const char* name;
+    std::function<void(Board&)> changeBoard;           // before the board is written
+    std::function<void(const BoardDir&)> changeFiles;  // after
+    std::vector<std::string> lines;                    // the diagnosis, in this order
+    // Before the port start-up has chosen the console, a diagnosis goes to standard error.
+    bool onStandardError = false;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
+
+const char* const FATAL = "Sysop: Fatal Error encountered!";
+
+// Row of the first console row at or below `from` that holds the text, or 0.
+int RowHolding(const Screen& screen, const std::string& text, int from) {
+    for (int row = from; row <= screen.rows; ++row) {
+        if (RowText(screen, row).find(text) != std::string::npos) return row;
+    }
+    return 0;
+}
+
+TEST_P(StartUpFailure, EndsInOrderAndWritesNothing) {
+    const FailureCase& c = GetParam();
+    Board board = DefaultBoard();
+    UseLineMode(board, LOCAL_MODE);
+    if (c.changeBoard) c.changeBoard(board);
+    BoardDir dir = MakeBoard(board);
+    if (c.changeFiles) c.changeFiles(dir);
+    auto before = Snapshot(dir);
+
+    RunOptions options = Options({"N1"}, LOCAL_MODE);
+    options.commandPrefix = {"faketime", "-f", "+0 x10"};
+    Session run = StartGravden(dir, options);
+    if (c.onStandardError) {
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(WaitForStderr(run, line));
+    } else if (!c.lines.empty()) {
+        // Read while the handler pauses: on the way out the view gives the terminal back.
+        ASSERT_TRUE(WaitForText(run, CONSOLE, c.lines.back()));
+        int row = 1;
+        for (const std::string& line : c.lines) {
+            int found = RowHolding(run.console, line, row);
+            EXPECT_GT(found, 0) << "\"" << line << "\" below row " << row << "\n"
+                                << DescribeScreen(run.console);
+            row = found > 0 ? found + 1 : row;
+        }
+    }
+    ExitResult end = WaitForExit(run, 10);
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(Snapshot(dir), before) << "nothing may be written";
+}
+
+// The item tables cut short: the last item of list 14 is missing.
+void CutStuff(const BoardDir& dir) {
+    std::string stuff = ReadFile(dir, "data/Stuff.Dat");
+    WriteFile(dir, "data/Stuff.Dat", stuff.substr(0, stuff.rfind(',')) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, StartUpFailure,
+    ::testing::Values(
+        FailureCase{"NoTimeFile", nullptr, [](const BoardDir& d) { RemoveFile(d, "TimeLeft.1"); }, {FATAL}},
+        FailureCase{"TimeFileWithOneNumber",
+                    nullptr,
+                    [](const BoardDir& d) { WriteFile(d, "TimeLeft.1", " 30 \r\n"); },
+                    {FATAL}},
+        FailureCase{"NoModemFile",
+                    nullptr,
+                    [](const BoardDir& d) { RemoveFile(d, "MODEM.1"); },
+                    {FATAL, "MODEM.1"},
+                    true},
+        FailureCase{"ModemFileWithEightItems",
+                    nullptr,
+                    [](const BoardDir& d) {
+                        WriteFile(d, "MODEM.1", "John Caller\r\n0\r\n0\r\n8\r\n0\r\n1\r\n0\r\n0\r\n");
+                    },
+                    {FATAL},
+                    true},
+        FailureCase{
+            "NoMessageFile", nullptr, [](const BoardDir& d) { RemoveFile(d, "data/Modulex.dat"); }, {FATAL}},
+        FailureCase{"DataDirectoryMissing",
+                    nullptr,
+                    [](const BoardDir& d) {
+                        Board moved = DefaultBoard();
+                        UseLineMode(moved, LOCAL_MODE);
+                        moved.dataDirectory = "nowhere/";
+                        WriteFile(d, HostConfigName(1), HostConfigBytes(moved));
+                    },
+                    {"nowhere/"}},
+        FailureCase{"NoStuffFile",
+                    nullptr,
+                    [](const BoardDir& d) { RemoveFile(d, "data/Stuff.Dat"); },
+                    {"Error: the item tables could not be loaded.", "Possible: STUFF.DAT is i/c."}},
+        FailureCase{"StuffFileCutShort",
+                    nullptr,
+                    CutStuff,
+                    {"Error: the item tables could not be loaded.", "Possible: STUFF.DAT is i/c."}},
+        FailureCase{"NoNameList",
+                    nullptr,
+                    [](const BoardDir& d) { RemoveFile(d, "data/NAMELIST.DAT"); },
+                    {"Error: the player name list could not be read.", "Possible: Unknown."}},
+        FailureCase{"EmptyLineBeforeTheCaller",
+                    [](Board& b) {
+                        b.nameList = {"Vexy Smith~Lady Vex", "", "John Caller~Crusher"};
+                    },
+                    nullptr,
+                    {"Error: the player name list could not be read.", "Possible: Unknown."}},
+        FailureCase{
+            "CallerNotInTheNameList", [](Board& b) { b.nameList = {"Vexy Smith~Lady Vex"}; }, nullptr, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An empty line after the caller's own line does no harm: the search has stopped.
+TEST(StartUp, EmptyLineAfterTheCallerIsNeverRead) {
+    Board board = DefaultBoard();
+    board.nameList = {"  John Caller ~  Crusher  ", "", "Vexy Smith~Lady Vex"};
+    BoardDir dir = MakeBoard(board);
+    Session run = StartGravden(dir, Options({"N1"}));
+    EXPECT_TRUE(WaitForText(run, CALLER, "PresS AnY KeY"));
+}
+
+}  // namespace
