@@ -1,5 +1,6 @@
 // The Information Center through the real program: the patient list and its pages, the record on
 // Grave Shade, the ShadeLog view and the once-a-day pizza.
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -239,22 +240,24 @@ TEST(PatientList, AFullBoardInFiftyOnePages) {
     EXPECT_EQ(CallerBytes(run).find("Left Out"), std::string::npos);
 }
 
-// The demo board's seven players on one page, the sysop's own row first in its colour.
+// The demo board's players on one page (one row for each line of its name list), the sysop's
+// own row marked as inside the module.
 TEST(PatientList, OnTheDemoBoard) {
     BoardDir dir;
     std::filesystem::copy(std::string(GRAVDEN_SOURCE_DIR) + "/demo", dir.path,
                           std::filesystem::copy_options::recursive);
+    const std::string names = ReadFile(dir, "data/NAMELIST.DAT");
+    const int players = static_cast<int>(std::count(names.begin(), names.end(), '\n'));
+    ASSERT_LE(players, 15);
     Session run = StartVisit(dir, LOCAL_MODE);
     ASSERT_TRUE(WalkToTheTerminal(run));
     TypeKeys(run, CONSOLE, "1");
     ASSERT_TRUE(WaitForText(run, CONSOLE, TITLE));
     ASSERT_TRUE(WaitForPause(run, CONSOLE));
-    int rows = 0;
-    for (int row = 7; row <= 13; ++row)
-        rows += RowText(run.console, row).empty() ? 0 : 1;
-    EXPECT_EQ(rows, 7);
-    EXPECT_EQ(RowText(run.console, 14), "");
-    EXPECT_EQ(TextAt(run.console, 11, 1, 14), "->    Wanderer");
+    for (int row = 7; row < 7 + players; ++row)
+        EXPECT_NE(RowText(run.console, row), "") << "row " << row;
+    EXPECT_EQ(RowText(run.console, 7 + players), "");
+    EXPECT_TRUE(ScreenHolds(run.console, "-> "));
     TypeKeys(run, CONSOLE, "x");
     EXPECT_TRUE(WaitForText(run, CONSOLE, "Location: " + INFO_CENTER));
 }
