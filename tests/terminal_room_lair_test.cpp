@@ -109,9 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LairCase{"OtherKills", "X", "K", KILL}, LairCase{"OtherEnter", "X", "\r", NO_MATCH}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The death is told on the screen and in the news, and the record goes back to the host killed.
+// The death is told on the screen and in the news, and the record goes back to the host killed;
+// the program ends at once, without the main loop's slain message and without a time file.
 TEST(LairDeath, TheNewsLineAndTheRecord) {
     Board board = LairBoard("F");
+    board.timeLeft = "30\r\n0\r\n";  // a form the module never writes, so a rewrite shows
     BoardDir dir = MakeBoard(board);
     Session run = StartVisit(dir, DRIVER_MODE);
     ASSERT_TRUE(WalkToTheLair(run));
@@ -132,6 +134,8 @@ TEST(LairDeath, TheNewsLineAndTheRecord) {
     EXPECT_EQ(RecordField(record, 37, 2), " ^");
     EXPECT_EQ(RecordField(record, 59, 8), "0       ");
     EXPECT_EQ(RecordField(record, 49, 1), " ") << "no longer inside the module";
+    EXPECT_EQ(ReadFile(dir, "TimeLeft.1"), board.timeLeft);
+    EXPECT_EQ(CallerBytes(run).find("You have been slain"), std::string::npos);
 }
 
 struct WisdomCase {
