@@ -146,6 +146,14 @@ void UseLineMode(Board& board, LineMode mode) {
     board.modem.useFossil = mode == DRIVER_MODE ? 1 : 0;
 }
 
+std::string DataFileName(const Board& board, const std::string& name) {
+    std::string path = board.dataDirectory + name;
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
+
 std::string HostConfigName(int node) {
     return "MAZORIA." + NodeExtension(node, "CFG");
 }
@@ -238,16 +246,19 @@ std::string ShadeLogHeading() {
 
 void WriteBoard(const std::string& directory, const Board& board) {
     fs::path dir(directory);
-    fs::path data = dir / board.dataDirectory;
     WriteBytes((dir / HostConfigName(board.node)).string(), HostConfigBytes(board));
     WriteBytes((dir / ModemFileName(board.node)).string(), ModemFileText(board.modem));
     WriteBytes((dir / TimeLeftName(board.node)).string(), board.timeLeft);
-    WriteBytes((data / "PLAYERS.DAT").string(), PlayersFileBytes(board.players));
-    WriteBytes((data / "NAMELIST.DAT").string(), NameListText(board.nameList));
-    WriteBytes((data / "Stuff.Dat").string(), StuffFileText(board.stuff));
-    WriteBytes((data / "Modulex.dat").string(), MessageFileBytes(board.messages));
-    if (board.shadeLog) WriteBytes((data / "SHADELOG.DAT").string(), ShadeLogHeading());
-    if (!board.newsFile.empty()) WriteBytes((dir / board.newsFile).string(), "");
+    WriteBytes((dir / DataFileName(board, "PLAYERS.DAT")).string(), PlayersFileBytes(board.players));
+    WriteBytes((dir / DataFileName(board, "NAMELIST.DAT")).string(), NameListText(board.nameList));
+    WriteBytes((dir / DataFileName(board, "Stuff.Dat")).string(), StuffFileText(board.stuff));
+    WriteBytes((dir / DataFileName(board, "Modulex.dat")).string(), MessageFileBytes(board.messages));
+    if (board.shadeLog) WriteBytes((dir / DataFileName(board, "SHADELOG.DAT")).string(), ShadeLogHeading());
+    std::string news = board.newsFile;
+    for (char& c : news) {
+        if (c == '\\') c = '/';
+    }
+    if (!news.empty()) WriteBytes((dir / news).string(), "");
 }
 
 BoardDir::BoardDir() {
@@ -323,7 +334,7 @@ std::map<std::string, std::string> Snapshot(const BoardDir& dir) {
 }
 
 std::vector<std::string> ReadPlayerRecords(const BoardDir& dir, const Board& board) {
-    std::string bytes = ReadFile(dir, (fs::path(board.dataDirectory) / "PLAYERS.DAT").string());
+    std::string bytes = ReadFile(dir, DataFileName(board, "PLAYERS.DAT"));
     std::vector<std::string> records;
     for (size_t at = 0; at < bytes.size(); at += PLAYER_RECORD_BYTES) {
         records.push_back(bytes.substr(at, PLAYER_RECORD_BYTES));

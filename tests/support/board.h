@@ -137,6 +137,11 @@ std::string HostConfigName(int node);
 std::string ModemFileName(int node);
 std::string TimeLeftName(int node);
 
+// A data file's name relative to the board directory: the data directory and the name joined with
+// nothing in between, as the module joins them ("data/" + "PLAYERS.DAT"; "data/GD" gives
+// "data/GDPLAYERS.DAT"), backslashes read as separators.
+std::string DataFileName(const Board& board, const std::string& name);
+
 // Files of a board directory, by name relative to it.
 void WriteFile(const BoardDir& dir, const std::string& name, std::string_view bytes);
 std::string ReadFile(const BoardDir& dir, const std::string& name);  // "" when missing
