@@ -12,12 +12,16 @@ namespace {
 
 enum HowToEnd { CLOSE_LINE, SIGNAL_HUP, SIGNAL_TERM };
 
+// When the call ends: while start-up runs, while the title screen's pause waits for a key, or at
+// the lobby's command prompt.
+enum Stage { DURING_START_UP, AT_THE_PAUSE, IN_THE_LOBBY };
+
 struct HangUpCase {
     const char* name;
     LineMode mode;
     HowToEnd how;
     bool controllingTerminal;  // driver mode: the line is the program's controlling terminal
-    bool atThePause;           // wait for the title screen's pause first; else end during start-up
+    Stage stage;
 };
 
 class LineDrop : public ::testing::TestWithParam<HangUpCase> {};
@@ -44,11 +48,15 @@ TEST_P(LineDrop, SavesTheCallerAndEndsWithStatusZero) {
     RunOptions options = Options({"N1"}, c.mode);
     options.lineIsControllingTerminal = c.controllingTerminal;
     Session run = StartGravden(dir, options);
-    if (c.atThePause) {
-        Side side = c.mode == LOCAL_MODE ? CONSOLE : CALLER;
+    Side side = c.mode == LOCAL_MODE ? CONSOLE : CALLER;
+    if (c.stage != DURING_START_UP) {
         ASSERT_TRUE(WaitForPause(run, side));
+        if (c.stage == IN_THE_LOBBY) {
+            TypeKeys(run, side, "\r");
+            ASSERT_TRUE(WaitForText(run, side, "Your Command?"));
+        }
         PumpFor(run, 0.1);
-        ASSERT_TRUE(Running(run)) << "the program should wait at the pause";
+        ASSERT_TRUE(Running(run)) << "the program should wait for a key";
     } else if (c.how != CLOSE_LINE || c.mode == DEVICE_MODE) {
         // A signal needs the program's handler in place, and a device must have been opened (one
         // that cannot be opened is a silent line, not a hang-up); the first screen clear shows both.
@@ -63,7 +71,7 @@ TEST_P(LineDrop, SavesTheCallerAndEndsWithStatusZero) {
     std::cout << "[ figure   ] " << c.name << ": ended " << end.seconds << " s after the hang-up\n";
 
     EXPECT_EQ(ReadFile(dir, "TimeLeft.1"), TIME_FILE);
-    if (c.atThePause) {
+    if (c.stage != DURING_START_UP) {
         std::vector<std::string> records = ReadPlayerRecords(dir, board);
         ASSERT_EQ(records.size(), 3u);
         const std::string& crusher = records[0];
@@ -78,16 +86,21 @@ TEST_P(LineDrop, SavesTheCallerAndEndsWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LineDrop,
-    ::testing::Values(HangUpCase{"DriverLineClosedAtPause", DRIVER_MODE, CLOSE_LINE, false, true},
-                      HangUpCase{"DriverControllingLineClosedAtPause", DRIVER_MODE, CLOSE_LINE, true, true},
-                      HangUpCase{"DriverSighupAtPause", DRIVER_MODE, SIGNAL_HUP, false, true},
-                      HangUpCase{"DriverSigtermAtPause", DRIVER_MODE, SIGNAL_TERM, false, true},
-                      HangUpCase{"DeviceLineClosedAtPause", DEVICE_MODE, CLOSE_LINE, false, true},
-                      HangUpCase{"DeviceSighupAtPause", DEVICE_MODE, SIGNAL_HUP, false, true},
-                      HangUpCase{"LocalSighupAtPause", LOCAL_MODE, SIGNAL_HUP, false, true},
-                      HangUpCase{"DriverLineClosedAtOnce", DRIVER_MODE, CLOSE_LINE, false, false},
-                      HangUpCase{"DriverSighupAtOnce", DRIVER_MODE, SIGNAL_HUP, false, false},
-                      HangUpCase{"DeviceLineClosedAtOnce", DEVICE_MODE, CLOSE_LINE, false, false}),
+    ::testing::Values(HangUpCase{"DriverLineClosedAtPause", DRIVER_MODE, CLOSE_LINE, false, AT_THE_PAUSE},
+                      HangUpCase{"DriverControllingLineClosedAtPause", DRIVER_MODE, CLOSE_LINE, true,
+                                 AT_THE_PAUSE},
+                      HangUpCase{"DriverSighupAtPause", DRIVER_MODE, SIGNAL_HUP, false, AT_THE_PAUSE},
+                      HangUpCase{"DriverSigtermAtPause", DRIVER_MODE, SIGNAL_TERM, false, AT_THE_PAUSE},
+                      HangUpCase{"DeviceLineClosedAtPause", DEVICE_MODE, CLOSE_LINE, false, AT_THE_PAUSE},
+                      HangUpCase{"DeviceSighupAtPause", DEVICE_MODE, SIGNAL_HUP, false, AT_THE_PAUSE},
+                      HangUpCase{"LocalSighupAtPause", LOCAL_MODE, SIGNAL_HUP, false, AT_THE_PAUSE},
+                      HangUpCase{"DriverLineClosedInTheLobby", DRIVER_MODE, CLOSE_LINE, false, IN_THE_LOBBY},
+                      HangUpCase{"DriverSighupInTheLobby", DRIVER_MODE, SIGNAL_HUP, false, IN_THE_LOBBY},
+                      HangUpCase{"DeviceLineClosedInTheLobby", DEVICE_MODE, CLOSE_LINE, false, IN_THE_LOBBY},
+                      HangUpCase{"LocalSigtermInTheLobby", LOCAL_MODE, SIGNAL_TERM, false, IN_THE_LOBBY},
+                      HangUpCase{"DriverLineClosedAtOnce", DRIVER_MODE, CLOSE_LINE, false, DURING_START_UP},
+                      HangUpCase{"DriverSighupAtOnce", DRIVER_MODE, SIGNAL_HUP, false, DURING_START_UP},
+                      HangUpCase{"DeviceLineClosedAtOnce", DEVICE_MODE, CLOSE_LINE, false, DURING_START_UP}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
