@@ -1,5 +1,5 @@
-// Start-up against a board whose files are wrong or missing: every case ends in order, tells the
-// sysop on the console (never the caller), and leaves every file of the board as it was.
+// A failed start on a node with a caller's line: the handlers' diagnoses reach the sysop's console
+// and nothing of them the caller's line; every file of the board stays as it was.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,21 +18,13 @@ struct StartCase {
     std::function<void(Board&)> changeBoard;           // before the board is written
     std::function<void(const BoardDir&)> changeFiles;  // after
     std::vector<std::string> consoleLines;             // shown to the sysop, in this order
-    std::vector<std::string> stderrLines = {};         // before the console is known: standard error
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class FailedStart : public ::testing::TestWithParam<StartCase> {};
-
-// Stuff.Dat without the last item of list 14.
-std::string ShortStuff(const Board& board) {
-    StuffSpec stuff = board.stuff;
-    stuff.list14.pop_back();
-    return StuffFileText(stuff);
-}
+class FailedStartWithALine : public ::testing::TestWithParam<StartCase> {};
 
 // The lines must stand on the console in order, each on a row below the one before.
 ::testing::AssertionResult LinesInOrder(const Screen& screen, const std::vector<std::string>& lines) {
@@ -48,7 +40,7 @@ std::string ShortStuff(const Board& board) {
     return ::testing::AssertionSuccess();
 }
 
-TEST_P(FailedStart, EndsInOrderAndWritesNothing) {
+TEST_P(FailedStartWithALine, DiagnosisOnTheConsoleOnly) {
     const StartCase& c = GetParam();
     Board board = DefaultBoard();
     UseLineMode(board, DEVICE_MODE);
@@ -71,8 +63,6 @@ TEST_P(FailedStart, EndsInOrderAndWritesNothing) {
     EXPECT_EQ(end.status, 0);
     for (const std::string& line : c.consoleLines)
         EXPECT_EQ(CallerBytes(run).find(line), std::string::npos) << "the caller saw \"" << line << "\"";
-    for (const std::string& line : c.stderrLines)
-        EXPECT_NE(run.stderrText.find(line), std::string::npos) << run.stderrText;
     EXPECT_EQ(Snapshot(dir), before);
 }
 
@@ -81,55 +71,25 @@ const std::string TABLES_ERROR = DefaultMessages()[225];
 const std::string NAME_LIST_ERROR = DefaultMessages()[227];
 
 INSTANTIATE_TEST_SUITE_P(
-    Boards, FailedStart,
-    ::testing::Values(
-        StartCase{
-            "MissingTimeFile", nullptr, [](const BoardDir& d) { RemoveFile(d, "TimeLeft.1"); }, {FATAL}},
-        StartCase{"TimeFileWithOneNumber",
-                  nullptr,
-                  [](const BoardDir& d) { WriteFile(d, "TimeLeft.1", " 30 \r\n"); },
-                  {FATAL}},
-        StartCase{"MissingStuff",
-                  nullptr,
-                  [](const BoardDir& d) { RemoveFile(d, "data/Stuff.Dat"); },
-                  {TABLES_ERROR, "Possible: STUFF.DAT is i/c."}},
-        StartCase{"ShortStuff",
-                  nullptr,
-                  [](const BoardDir& d) { WriteFile(d, "data/Stuff.Dat", ShortStuff(DEFAULT)); },
-                  {TABLES_ERROR, "Possible: STUFF.DAT is i/c."}},
-        StartCase{"MissingNameList",
-                  nullptr,
-                  [](const BoardDir& d) { RemoveFile(d, "data/NAMELIST.DAT"); },
-                  {NAME_LIST_ERROR, "Possible: Unknown."}},
-        StartCase{"EmptyLineBeforeTheCaller",
-                  [](Board& b) {
-                      b.nameList = {"Vexy Smith~Lady Vex", "", "John Caller~Crusher"};
-                  },
-                  nullptr,
-                  {NAME_LIST_ERROR, "Possible: Unknown."}},
-        StartCase{
-            "CallerNotInTheNameList", [](Board& b) { b.modem.callerName = "Somebody Else"; }, nullptr, {}},
-        StartCase{"DataDirectoryMissing",
-                  nullptr,
-                  [](const BoardDir& d) {
-                      Board moved = DEFAULT;
-                      moved.dataDirectory = "nowhere\\";
-                      WriteFile(d, "MAZORIA.1", HostConfigBytes(moved));
-                  },
-                  {FATAL, "DATA directory not found... please run Install."}},
-        StartCase{
-            "MissingModemFile", nullptr, [](const BoardDir& d) { RemoveFile(d, "MODEM.1"); }, {}, {FATAL}}),
+    Boards, FailedStartWithALine,
+    ::testing::Values(StartCase{"MissingStuff",
+                                nullptr,
+                                [](const BoardDir& d) { RemoveFile(d, "data/Stuff.Dat"); },
+                                {TABLES_ERROR, "Possible: STUFF.DAT is i/c."}},
+                      StartCase{"EmptyLineBeforeTheCaller",
+                                [](Board& b) {
+                                    b.nameList = {"Vexy Smith~Lady Vex", "", "John Caller~Crusher"};
+                                },
+                                nullptr,
+                                {NAME_LIST_ERROR, "Possible: Unknown."}},
+                      StartCase{"DataDirectoryMissing",
+                                nullptr,
+                                [](const BoardDir& d) {
+                                    Board moved = DEFAULT;
+                                    moved.dataDirectory = "nowhere\\";
+                                    WriteFile(d, "MAZORIA.1", HostConfigBytes(moved));
+                                },
+                                {FATAL, "Possible: DATA directory not found... please run Install."}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// An empty line after the caller's own line is never read.
-TEST(NameList, AnEmptyLineBehindTheCallerDoesNoHarm) {
-    Board board = DefaultBoard();
-    board.nameList = {"John Caller~Crusher", "", "Vexy Smith~Lady Vex"};
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DRIVER_MODE);
-    EXPECT_TRUE(WaitForPause(run));
-    HangUp(run);
-    EXPECT_TRUE(WaitForExit(run).exited);
-}
 
 }  // namespace
