@@ -1,0 +1,76 @@
+// LoadPlayer and SavePlayer for the last player of a 10,000-record PLAYERS.DAT: each scans the
+// file from record 1, in large blocks.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "module/hostdata/hostdata_state.h"
+#include "module/hostdata/player_file.h"
+#include "module/lifecycle/lifecycle_state.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int PLAYERS = 10000;
+
+std::string Named(int i) {
+    return "Player " + std::to_string(i);
+}
+
+PlayerRecord Player(int i) {
+    PlayerRecord player;
+    player.name = Named(i);
+    player.bucksOnHand = "500";
+    player.sex = "M";
+    player.flags = std::string(19, ' ') + "|";
+    player.hitPoints = "45";
+    player.experience = "1200";
+    player.skillLevel = "3";
+    player.moduleData = std::string(128, ' ');
+    return player;
+}
+
+// A data directory holding the full PLAYERS.DAT, removed when the benchmark ends.
+struct FullBoard {
+    std::string directory;
+    FullBoard() {
+        char pattern[] = "/tmp/gravden-players-bench-XXXXXX";
+        directory = std::string(mkdtemp(pattern)) + "/";
+        std::string records;
+        records.reserve(static_cast<size_t>(PLAYERS) * PLAYER_RECORD_LENGTH);
+        for (int i = 1; i <= PLAYERS; ++i)
+            records += FormatPlayerRecord(Player(i));
+        WriteWholeFile(directory + "PLAYERS.DAT", records);
+        LifecycleReset();
+        HostDataReset();
+        lifecycle.DataPath = directory;
+    }
+    ~FullBoard() { std::filesystem::remove_all(directory); }
+};
+
+void BM_LoadLastPlayer(benchmark::State& state) {
+    FullBoard board;
+    const std::string name = Named(PLAYERS);
+    for (auto _ : state) {
+        LoadPlayer(name);
+        benchmark::DoNotOptimize(hostdata.loadedName);
+    }
+    if (hostdata.loadedName != name) state.SkipWithError("the last player was not found");
+}
+BENCHMARK(BM_LoadLastPlayer)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveLastPlayer(benchmark::State& state) {
+    FullBoard board;
+    lifecycle.callerRecord = Player(PLAYERS);
+    lifecycle.playerLoaded = true;
+    long long round = 0;
+    for (auto _ : state) {
+        lifecycle.callerRecord.hitPoints = std::to_string(++round % 100);
+        SavePlayer();
+    }
+}
+BENCHMARK(BM_SaveLastPlayer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
