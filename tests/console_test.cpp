@@ -1,4 +1,6 @@
 // The sysop's console: a mirror of the caller's screen on rows 1-24 and the status line on row 25.
+#include <vterm_keycodes.h>
+
 #include <string>
 
 #include "support/board.h"
@@ -80,6 +82,17 @@ TEST(Console, SysopsKeyEndsThePause) {
     ASSERT_TRUE(WaitForPause(run, CONSOLE));
     TypeKeys(run, CONSOLE, "x");
     EXPECT_TRUE(WaitForBytes(run, CALLER, PauseBytes() + "x\x1b[0;37;40m"));
+}
+
+// A key without a character, pressed at the console, ends the pause too and is not echoed.
+TEST(Console, ArrowKeyEndsThePause) {
+    Board board = DefaultBoard();
+    UseLineMode(board, DEVICE_MODE);
+    BoardDir dir = MakeBoard(board);
+    Session run = StartVisit(dir, DEVICE_MODE);
+    ASSERT_TRUE(WaitForPause(run, CONSOLE));
+    PressConsoleKey(run, VTERM_KEY_UP);
+    EXPECT_TRUE(WaitForBytes(run, CALLER, PauseBytes() + "\x1b[0;37;40m\b"));
 }
 
 }  // namespace

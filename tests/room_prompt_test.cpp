@@ -131,4 +131,22 @@ INSTANTIATE_TEST_SUITE_P(Forms, TimeFile,
                                            TimeFileCase{"LineFeedsOnly", "45\n0\n", 45, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Node 12 reads its own files and writes its own time file on leaving, and no other node's.
+TEST(RoomPrompt, NodeTwelveWritesTimeLeft12) {
+    Board board = DefaultBoard();
+    board.node = 12;
+    board.timeLeft = "9,0\r\n";
+    BoardDir dir = MakeBoard(board);
+    Session run = StartVisit(dir, DRIVER_MODE, "N12");
+    ASSERT_TRUE(WaitForPause(run));
+    TypeKeys(run, CALLER, "\r");
+    ASSERT_NE(WaitForLobbyPrompt(run, 9, 0, "45", "50"), "");
+    TypeKeys(run, CALLER, "*");
+    ASSERT_TRUE(WaitForExit(run).exited);
+    EXPECT_TRUE(std::regex_match(ReadFile(dir, "TimeLeft.12"), std::regex(" [89] \r\n \\d+ \r\n")))
+        << Printable(ReadFile(dir, "TimeLeft.12"));
+    EXPECT_FALSE(FileExists(dir, "TimeLeft.1"));
+    EXPECT_FALSE(FileExists(dir, "TimeLeft.0"));
+}
+
 }  // namespace
