@@ -2,7 +2,6 @@
 
 #include "module/common/text.h"
 #include "module/lifecycle/lifecycle_state.h"
-#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 
