@@ -160,6 +160,7 @@ TEST(DenWalk, EveryRoomEveryDoorAndBackOutThroughTheElevator) {
     ExpectPrompt(run, 12, "KG>");
     StatusAndRedraw(run, "The Lair", "v");
     ASSERT_TRUE(Command(run, "\r"));  // ">" has no command
+    EXPECT_TRUE(ScreenHolds(run.caller, "You can't do that here.  Try again."));
     EXPECT_TRUE(InRoom(run, "The Lair"));
     TypeKeys(run, CALLER, "k");
     ASSERT_TRUE(WaitForText(run, CALLER, "Do you wish to add Wisdom to the ShadeLog? (Y/N):"));
