@@ -1,6 +1,8 @@
 // The output path: Show of a room screen and the local writer on a title-sized picture, headless
 // and without a port, as a node runs in local mode.
 #include <benchmark/benchmark.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "module/terminal/show.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console.h"
+#include "platform/serial.h"
 
 namespace {
 
@@ -79,5 +82,25 @@ void BM_LocalAnsiWriteTitlePictureTickOn(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<long long>(state.iterations() * picture.size()));
 }
 BENCHMARK(BM_LocalAnsiWriteTitlePictureTickOn);
+
+// With a caller's line open, every character also asks the line whether the carrier is still up.
+void BM_LocalAnsiWriteTitlePictureLineOpen(benchmark::State& state) {
+    Headless();
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) {
+        state.SkipWithError("no socket pair");
+        return;
+    }
+    SerialAttachForTest(fds[0], fds[0]);
+    terminal.portNumber = 1;
+    const std::string picture = TitlePicture();
+    for (auto _ : state)
+        LocalAnsiWrite(picture);
+    SerialResetForTest();
+    close(fds[0]);
+    close(fds[1]);
+    state.SetBytesProcessed(static_cast<long long>(state.iterations() * picture.size()));
+}
+BENCHMARK(BM_LocalAnsiWriteTitlePictureLineOpen);
 
 }  // namespace
