@@ -15,7 +15,8 @@
 //
 // Everything is poll-based: waits return as soon as their condition holds, and every read of the
 // program's output happens inside Pump (called by all the waits), so the screens are only as fresh
-// as the last wait.
+// as the last wait. Once the program has ended, a wait whose condition does not hold returns at
+// once. Inside a TEST body the type is Session (gtest's Test::Run hides the name Run there).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -117,7 +118,8 @@ void Pump(Session& run, double seconds = 0);
 // Keeps reading for the whole time, e.g. to show that nothing more arrives.
 void PumpFor(Session& run, double seconds);
 
-// Waits until the condition holds (checked after every read) or the time runs out.
+// Waits until the condition holds (checked after every read), the time runs out, or the program has
+// ended and all it wrote is read (then the condition is final).
 bool WaitUntil(Session& run, const std::function<bool()>& condition, double seconds = 5);
 
 // Waits until the text (UTF-8) stands on the screen, within one row. On failure the message holds
@@ -146,7 +148,7 @@ struct ExitResult {
     int status = -1;        // exit status, when exited
     int signal = 0;         // the signal that ended it, when killed
     bool timedOut = false;  // still running when the wait gave up
-    double seconds = 0;     // time this wait took
+    double seconds = 0;     // time this wait took (from the call to the program's end, when it ended)
 };
 // Waits for the program to end, reading its output meanwhile.
 ExitResult WaitForExit(Session& run, double seconds = 5);
@@ -162,7 +164,7 @@ std::string TextAt(const Screen& screen, int row, int column, int count);
 
 struct CellInfo {
     std::string text;  // UTF-8, "" for an empty cell
-    int fg = 7;        // PC colour 0-15 where the terminal's colour maps to one, else 100 + index
+    int fg = 7;        // PC colour 0-15 (bold counts as bright); else 100 + a 256-colour index, 99 for RGB
     int bg = 0;        // PC colour 0-7 (8-15 for a bright background)
     bool bold = false;
     bool reverse = false;
