@@ -33,7 +33,7 @@ std::string TrimmedField(std::string_view record, FieldSpan span) {
     return TrimRight(Field(record, span));
 }
 
-// Fights of 0 or less, or no number at all, are stored back as "0".
+// Fights of 0 or less, or no number at all, load as "0".
 std::string NormalFights(const std::string& fights) {
     return NumericValue(fights) <= 0 ? "0" : fights;
 }
