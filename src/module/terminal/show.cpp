@@ -3,6 +3,7 @@
 #include "module/terminal/show.h"
 
 #include <array>
+#include <string>
 
 #include "module/lifecycle/exit.h"
 #include "module/terminal/local_ansi.h"
@@ -52,8 +53,27 @@ const std::array<std::string, 16>& CodeSequences() {
     return sequences;
 }
 
-[[noreturn]] void CarrierGone() {
-    ExitToHost();
+// The text with every colour code replaced by its sequence and a back-quote left at the end dropped;
+// lastColour becomes the colour of the last code, or -1 when there was none.
+std::string Translate(std::string_view text, int& lastColour) {
+    const auto& sequences = CodeSequences();
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    lastColour = -1;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t quote = text.find(BACK_QUOTE, i);
+        if (quote == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
+        }
+        out.append(text.substr(i, quote - i));
+        if (quote + 1 == text.size()) break;  // a back-quote at the very end is dropped
+        lastColour = CodeColour(text[quote + 1]);
+        out += sequences[lastColour];
+        i = quote + 2;
+    }
+    return out;
 }
 
 }  // namespace
@@ -79,39 +99,13 @@ std::string ColourSequenceFor(int foreground, int background) {
     return sequence;
 }
 
-namespace {
-
-// Show's steps 2 and 3; lastColour becomes the colour of the last code, or -1 when there was none.
-std::string Translate(std::string_view text, int& lastColour) {
-    const auto& sequences = CodeSequences();
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
-    lastColour = -1;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t quote = text.find(BACK_QUOTE, i);
-        if (quote == std::string_view::npos) {
-            out.append(text.substr(i));
-            break;
-        }
-        out.append(text.substr(i, quote - i));
-        if (quote + 1 == text.size()) break;  // a back-quote at the very end is dropped
-        lastColour = CodeColour(text[quote + 1]);
-        out += sequences[lastColour];
-        i = quote + 2;
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string TranslateColourCodes(std::string_view text) {
     int lastColour = -1;
     return Translate(text, lastColour);
 }
 
 void Show(std::string_view text) {
-    if (SerialCarrierLost()) CarrierGone();
+    if (SerialCarrierLost()) ExitToHost();
     int lastColour = -1;
     std::string out = Translate(text, lastColour);
     // What SetColour leaves behind when it builds each code's sequence.
@@ -125,7 +119,7 @@ void Show(std::string_view text) {
 
 void SetColour(int foreground, int background, int quiet) {
     std::string sequence = ColourSequenceFor(foreground, background);
-    if (PortInUse() && SerialCarrierLost()) CarrierGone();
+    if (PortInUse() && SerialCarrierLost()) ExitToHost();
     if (quiet == 0) Show(sequence);
     terminal.colourSequence = std::move(sequence);
 }
@@ -133,6 +127,6 @@ void SetColour(int foreground, int background, int quiet) {
 void GotoXY(int column, int row) {
     if (column < 1 || row < 1 || column > SCREEN_COLUMNS || row > SCREEN_ROWS) return;
     std::string sequence = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-    if (PortInUse() && SerialCarrierLost()) CarrierGone();
+    if (PortInUse() && SerialCarrierLost()) ExitToHost();
     Show(sequence);
 }
