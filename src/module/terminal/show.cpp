@@ -8,6 +8,7 @@
 #include "module/lifecycle/exit.h"
 #include "module/terminal/local_ansi.h"
 #include "module/terminal/terminal_state.h"
+#include "platform/console_view.h"
 #include "platform/serial.h"
 
 namespace {
@@ -115,6 +116,7 @@ void Show(std::string_view text) {
     // the local copy can never split the caller's text.
     SerialSendString(out);
     LocalAnsiWrite(out);
+    ConsoleViewRefresh();  // the sysop's view is drawn once per text, never per character
 }
 
 void SetColour(int foreground, int background, int quiet) {
