@@ -75,4 +75,24 @@ TEST(CallerOutput, TitleAndPauseOnTheCallersScreen) {
     EXPECT_EQ(ScreenText(run.caller).find("Mins:"), std::string::npos);
 }
 
+// A pseudo-terminal, a socket and a pair of pipes carry the same bytes, and the caller's key comes
+// back from each.
+TEST(CallerOutput, SameBytesOverEveryKindOfLine) {
+    std::string first;
+    for (DriverLine kind : {LINE_PTY, LINE_SOCKET, LINE_PIPES}) {
+        SCOPED_TRACE(kind == LINE_PTY ? "pty" : kind == LINE_SOCKET ? "socket" : "pipes");
+        BoardDir dir = MakeBoard(DefaultBoard());
+        RunOptions options = Options({"N1"});
+        options.driverLine = kind;
+        Session run = StartGravden(dir, options);
+        ASSERT_TRUE(WaitForBytes(run, CALLER, PauseBytes()));
+        TypeKeys(run, CALLER, "x");
+        std::string closing = "x\x1b[0;37;40m" + std::string(31, '\b') + "\r\n" + CLEAR;
+        ASSERT_TRUE(WaitForBytes(run, CALLER, closing));
+        std::string bytes = CallerBytes(run).substr(0, CallerBytes(run).find(closing) + closing.size());
+        if (first.empty()) first = bytes;
+        EXPECT_EQ(Printable(bytes), Printable(first));
+    }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ struct HangUpCase {
     HowToEnd how;
     bool controllingTerminal;  // driver mode: the line is the program's controlling terminal
     Stage stage;
+    DriverLine line;  // driver mode: pseudo-terminal, socket or pipes
 };
 
 class LineDrop : public ::testing::TestWithParam<HangUpCase> {};
@@ -47,6 +48,7 @@ TEST_P(LineDrop, SavesTheCallerAndEndsWithStatusZero) {
     BoardDir dir = MakeBoard(board);
     RunOptions options = Options({"N1"}, c.mode);
     options.lineIsControllingTerminal = c.controllingTerminal;
+    options.driverLine = c.line;
     Session run = StartGravden(dir, options);
     Side side = c.mode == LOCAL_MODE ? CONSOLE : CALLER;
     if (c.stage != DURING_START_UP) {
@@ -86,21 +88,26 @@ TEST_P(LineDrop, SavesTheCallerAndEndsWithStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, LineDrop,
-    ::testing::Values(HangUpCase{"DriverLineClosedAtPause", DRIVER_MODE, CLOSE_LINE, false, AT_THE_PAUSE},
-                      HangUpCase{"DriverControllingLineClosedAtPause", DRIVER_MODE, CLOSE_LINE, true,
-                                 AT_THE_PAUSE},
-                      HangUpCase{"DriverSighupAtPause", DRIVER_MODE, SIGNAL_HUP, false, AT_THE_PAUSE},
-                      HangUpCase{"DriverSigtermAtPause", DRIVER_MODE, SIGNAL_TERM, false, AT_THE_PAUSE},
-                      HangUpCase{"DeviceLineClosedAtPause", DEVICE_MODE, CLOSE_LINE, false, AT_THE_PAUSE},
-                      HangUpCase{"DeviceSighupAtPause", DEVICE_MODE, SIGNAL_HUP, false, AT_THE_PAUSE},
-                      HangUpCase{"LocalSighupAtPause", LOCAL_MODE, SIGNAL_HUP, false, AT_THE_PAUSE},
-                      HangUpCase{"DriverLineClosedInTheLobby", DRIVER_MODE, CLOSE_LINE, false, IN_THE_LOBBY},
-                      HangUpCase{"DriverSighupInTheLobby", DRIVER_MODE, SIGNAL_HUP, false, IN_THE_LOBBY},
-                      HangUpCase{"DeviceLineClosedInTheLobby", DEVICE_MODE, CLOSE_LINE, false, IN_THE_LOBBY},
-                      HangUpCase{"LocalSigtermInTheLobby", LOCAL_MODE, SIGNAL_TERM, false, IN_THE_LOBBY},
-                      HangUpCase{"DriverLineClosedAtOnce", DRIVER_MODE, CLOSE_LINE, false, DURING_START_UP},
-                      HangUpCase{"DriverSighupAtOnce", DRIVER_MODE, SIGNAL_HUP, false, DURING_START_UP},
-                      HangUpCase{"DeviceLineClosedAtOnce", DEVICE_MODE, CLOSE_LINE, false, DURING_START_UP}),
+    ::testing::Values(
+        HangUpCase{"DriverLineClosedAtPause", DRIVER_MODE, CLOSE_LINE, false, AT_THE_PAUSE, LINE_PTY},
+        HangUpCase{"DriverControllingLineClosedAtPause", DRIVER_MODE, CLOSE_LINE, true, AT_THE_PAUSE,
+                   LINE_PTY},
+        HangUpCase{"DriverSighupAtPause", DRIVER_MODE, SIGNAL_HUP, false, AT_THE_PAUSE, LINE_PTY},
+        HangUpCase{"DriverSigtermAtPause", DRIVER_MODE, SIGNAL_TERM, false, AT_THE_PAUSE, LINE_PTY},
+        HangUpCase{"DeviceLineClosedAtPause", DEVICE_MODE, CLOSE_LINE, false, AT_THE_PAUSE, LINE_PTY},
+        HangUpCase{"DeviceSighupAtPause", DEVICE_MODE, SIGNAL_HUP, false, AT_THE_PAUSE, LINE_PTY},
+        HangUpCase{"LocalSighupAtPause", LOCAL_MODE, SIGNAL_HUP, false, AT_THE_PAUSE, LINE_PTY},
+        HangUpCase{"DriverLineClosedInTheLobby", DRIVER_MODE, CLOSE_LINE, false, IN_THE_LOBBY, LINE_PTY},
+        HangUpCase{"DriverSighupInTheLobby", DRIVER_MODE, SIGNAL_HUP, false, IN_THE_LOBBY, LINE_PTY},
+        HangUpCase{"DeviceLineClosedInTheLobby", DEVICE_MODE, CLOSE_LINE, false, IN_THE_LOBBY, LINE_PTY},
+        HangUpCase{"LocalSigtermInTheLobby", LOCAL_MODE, SIGNAL_TERM, false, IN_THE_LOBBY, LINE_PTY},
+        HangUpCase{"SocketClosedAtPause", DRIVER_MODE, CLOSE_LINE, false, AT_THE_PAUSE, LINE_SOCKET},
+        HangUpCase{"SocketSighupInTheLobby", DRIVER_MODE, SIGNAL_HUP, false, IN_THE_LOBBY, LINE_SOCKET},
+        HangUpCase{"PipesClosedAtPause", DRIVER_MODE, CLOSE_LINE, false, AT_THE_PAUSE, LINE_PIPES},
+        HangUpCase{"PipesClosedInTheLobby", DRIVER_MODE, CLOSE_LINE, false, IN_THE_LOBBY, LINE_PIPES},
+        HangUpCase{"DriverLineClosedAtOnce", DRIVER_MODE, CLOSE_LINE, false, DURING_START_UP, LINE_PTY},
+        HangUpCase{"DriverSighupAtOnce", DRIVER_MODE, SIGNAL_HUP, false, DURING_START_UP, LINE_PTY},
+        HangUpCase{"DeviceLineClosedAtOnce", DEVICE_MODE, CLOSE_LINE, false, DURING_START_UP, LINE_PTY}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

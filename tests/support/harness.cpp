@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -65,6 +66,49 @@ bool OpenPty(PtyPair& pty, int rows, int columns) {
     return true;
 }
 
+// The caller's line as the harness and the program each hold it.
+struct LineEnds {
+    int harnessRead = -1;   // what the program sends
+    int harnessWrite = -1;  // keys for the program; the same descriptor unless the line is pipes
+    int childIn = -1;
+    int childOut = -1;
+    std::string slavePath;  // a pseudo-terminal's slave
+};
+
+void CloseChildEnds(LineEnds& line) {
+    if (line.childOut != line.childIn) CloseFd(line.childOut);
+    CloseFd(line.childIn);
+    line.childOut = -1;
+}
+
+// Opens the line of the given kind; the harness's ends are non-blocking and closed on exec.
+bool OpenLine(LineEnds& line, DriverLine kind) {
+    if (kind == LINE_PTY) {
+        PtyPair pty;
+        if (!OpenPty(pty, 24, 80)) return false;
+        line = LineEnds{pty.master, pty.master, pty.slave, pty.slave, pty.slavePath};
+        return true;
+    }
+    if (kind == LINE_SOCKET) {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+        line = LineEnds{ends[0], ends[0], ends[1], ends[1], ""};
+    } else {
+        int keys[2];
+        int output[2];
+        if (pipe2(keys, O_CLOEXEC) != 0) return false;
+        if (pipe2(output, O_CLOEXEC) != 0) {
+            close(keys[0]);
+            close(keys[1]);
+            return false;
+        }
+        line = LineEnds{output[0], keys[1], keys[0], output[1], ""};
+    }
+    SetNonBlocking(line.harnessRead);
+    SetNonBlocking(line.harnessWrite);
+    return true;
+}
+
 // The line in driver mode is handed over raw, as a BBS host hands its door the caller's line.
 void MakeRaw(int fd) {
     termios modes{};
@@ -107,12 +151,13 @@ std::vector<char*> CStrings(std::vector<std::string>& words) {
     return pointers;
 }
 
-[[noreturn]] void ExecChild(const RunOptions& options, const std::string& directory, int stdioSlave,
-                            bool controlling, int stderrWrite, std::vector<std::string> environment) {
+[[noreturn]] void ExecChild(const RunOptions& options, const std::string& directory, int stdinFd,
+                            int stdoutFd, bool controlling, int stderrWrite,
+                            std::vector<std::string> environment) {
     setsid();
-    if (controlling) ioctl(stdioSlave, TIOCSCTTY, 0);
-    dup2(stdioSlave, STDIN_FILENO);
-    dup2(stdioSlave, STDOUT_FILENO);
+    if (controlling) ioctl(stdinFd, TIOCSCTTY, 0);
+    dup2(stdinFd, STDIN_FILENO);
+    dup2(stdoutFd, STDOUT_FILENO);
     dup2(stderrWrite, STDERR_FILENO);
     close_range(3, ~0U, 0);  // the program gets its three standard descriptors and nothing else
     signal(SIGPIPE, SIG_DFL);
@@ -232,6 +277,7 @@ void KillAndReap(Session& run) {
         run.waitStatus = status;
     }
     CloseFd(run.lineFd);
+    CloseFd(run.lineInputFd);
     CloseFd(run.lineSlaveFd);
     CloseFd(run.consoleFd);
     CloseFd(run.stderrFd);
@@ -252,6 +298,7 @@ Session& Session::operator=(Session&& other) noexcept {
     directory = std::move(other.directory);
     linePath = std::move(other.linePath);
     lineFd = std::exchange(other.lineFd, -1);
+    lineInputFd = std::exchange(other.lineInputFd, -1);
     lineSlaveFd = std::exchange(other.lineSlaveFd, -1);
     consoleFd = std::exchange(other.consoleFd, -1);
     stderrFd = std::exchange(other.stderrFd, -1);
@@ -284,17 +331,20 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
     run.caller = MakeScreen(24, 80, true);
     run.console = MakeScreen(25, 80, false);
 
-    PtyPair line;
+    // Typing into a line the program has already closed must fail, not end the test run.
+    signal(SIGPIPE, SIG_IGN);
+    LineEnds line;
     PtyPair console;
-    if (options.mode != LOCAL_MODE && !OpenPty(line, 24, 80)) {
-        ADD_FAILURE() << "openpty for the line: " << strerror(errno);
+    DriverLine kind = options.mode == DRIVER_MODE ? options.driverLine : LINE_PTY;
+    if (options.mode != LOCAL_MODE && !OpenLine(line, kind)) {
+        ADD_FAILURE() << "cannot open the line: " << strerror(errno);
         return run;
     }
     if (options.mode != DRIVER_MODE && !OpenPty(console, 25, 80)) {
         ADD_FAILURE() << "openpty for the console: " << strerror(errno);
         return run;
     }
-    if (options.mode == DRIVER_MODE) MakeRaw(line.slave);
+    if (options.mode == DRIVER_MODE && kind == LINE_PTY) MakeRaw(line.childIn);
     int errPipe[2];
     if (pipe2(errPipe, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "pipe: " << strerror(errno);
@@ -306,16 +356,20 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
     run.started = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
-        int stdioSlave = options.mode == DRIVER_MODE ? line.slave : console.slave;
-        bool controlling = options.mode == DRIVER_MODE ? options.lineIsControllingTerminal : true;
-        ExecChild(options, directory, stdioSlave, controlling, errPipe[1], std::move(environment));
+        if (options.mode == DRIVER_MODE) {
+            bool controlling = kind == LINE_PTY && options.lineIsControllingTerminal;
+            ExecChild(options, directory, line.childIn, line.childOut, controlling, errPipe[1],
+                      std::move(environment));
+        }
+        ExecChild(options, directory, console.slave, console.slave, true, errPipe[1], std::move(environment));
     }
     close(errPipe[1]);
     if (pid < 0) {
         ADD_FAILURE() << "fork: " << strerror(errno);
         close(errPipe[0]);
-        CloseFd(line.master);
-        CloseFd(line.slave);
+        CloseFd(line.harnessRead);
+        if (line.harnessWrite != line.harnessRead) close(line.harnessWrite);
+        CloseChildEnds(line);
         CloseFd(console.master);
         CloseFd(console.slave);
         return run;
@@ -324,14 +378,15 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
     run.exitFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     run.stderrFd = errPipe[0];
     SetNonBlocking(run.stderrFd);
-    run.lineFd = line.master;
+    run.lineFd = line.harnessRead;
+    if (line.harnessWrite != line.harnessRead) run.lineInputFd = line.harnessWrite;
     run.linePath = line.slavePath;
     run.consoleFd = console.master;
     CloseFd(console.slave);
     if (options.mode == DEVICE_MODE) {
-        run.lineSlaveFd = line.slave;  // a device node stays there whether or not it is open
+        run.lineSlaveFd = line.childIn;  // a device node stays there whether or not it is open
     } else {
-        CloseFd(line.slave);
+        CloseChildEnds(line);
     }
     run.caller.answerFd = -1;  // a caller's answers are typed by the scenario
     run.console.answerFd = run.consoleFd;
@@ -396,7 +451,7 @@ bool WaitUntil(Session& run, const std::function<bool()>& condition, double seco
 }
 
 void TypeKeys(Session& run, Side side, std::string_view bytes) {
-    int fd = side == CALLER ? run.lineFd : run.consoleFd;
+    int fd = side == CALLER ? (run.lineInputFd >= 0 ? run.lineInputFd : run.lineFd) : run.consoleFd;
     if (fd < 0) {
         ADD_FAILURE() << "no " << (side == CALLER ? "line" : "console") << " to type on";
         return;
@@ -415,6 +470,7 @@ void PressConsoleKey(Session& run, int vtermKey) {
 void HangUp(Session& run) {
     PumpOnce(run, 0);
     CloseFd(run.lineFd);
+    CloseFd(run.lineInputFd);
     CloseFd(run.lineSlaveFd);
 }
 

@@ -42,6 +42,10 @@ enum LineMode {
     LOCAL_MODE,
 };
 
+// What the caller's line is in driver mode: a pseudo-terminal (most hosts), a socket, or a pair of
+// pipes (the program's standard input from one, its standard output into the other).
+enum DriverLine { LINE_PTY, LINE_SOCKET, LINE_PIPES };
+
 // Which screen a call is about.
 enum Side { CALLER, CONSOLE };
 
@@ -59,6 +63,8 @@ struct RunOptions {
     // the door on the caller's pty does. Then closing the line also sends the program SIGHUP.
     // Off by default, so a hang-up has to be seen on the line itself.
     bool lineIsControllingTerminal = false;
+    // Driver mode only: what the line is.
+    DriverLine driverLine = LINE_PTY;
 };
 
 // Options with the arguments and mode set and the rest as default (designated initializers would
@@ -83,7 +89,9 @@ struct Session {
     LineMode mode = DRIVER_MODE;
     std::string directory;   // the board directory, the program's current directory
     std::string linePath;    // slave path of the caller's line, when there is one
-    int lineFd = -1;         // master of the caller's line, -1 without one or after HangUp
+    int lineFd = -1;         // the harness's end of the caller's line (reads what the caller receives),
+                             // -1 without one or after HangUp
+    int lineInputFd = -1;    // where typed keys go when that is another descriptor (pipes)
     int lineSlaveFd = -1;    // device mode: the harness keeps the slave open, as a port stays
     int consoleFd = -1;      // master of the console pty, -1 in driver mode
     int stderrFd = -1;       // read end of the program's standard error
