@@ -36,18 +36,27 @@ int RowHolding(const Screen& screen, const std::string& text, int from) {
     return 0;
 }
 
-TEST_P(StartUpFailure, EndsInOrderAndWritesNothing) {
-    const FailureCase& c = GetParam();
+// The case's board, wired for the mode.
+BoardDir FailureBoard(const FailureCase& c, LineMode mode) {
     Board board = DefaultBoard();
-    UseLineMode(board, LOCAL_MODE);
+    UseLineMode(board, mode);
     if (c.changeBoard) c.changeBoard(board);
     BoardDir dir = MakeBoard(board);
     if (c.changeFiles) c.changeFiles(dir);
-    auto before = Snapshot(dir);
+    return dir;
+}
 
-    RunOptions options = Options({"N1"}, LOCAL_MODE);
+Session StartFast(const BoardDir& dir, LineMode mode) {
+    RunOptions options = Options({"N1"}, mode);
     options.commandPrefix = {"faketime", "-f", "+0 x10"};
-    Session run = StartGravden(dir, options);
+    return StartGravden(dir, options);
+}
+
+TEST_P(StartUpFailure, EndsInOrderAndWritesNothing) {
+    const FailureCase& c = GetParam();
+    BoardDir dir = FailureBoard(c, LOCAL_MODE);
+    auto before = Snapshot(dir);
+    Session run = StartFast(dir, LOCAL_MODE);
     if (c.onStandardError) {
         for (const std::string& line : c.lines)
             EXPECT_TRUE(WaitForStderr(run, line));
@@ -65,6 +74,26 @@ TEST_P(StartUpFailure, EndsInOrderAndWritesNothing) {
     ExitResult end = WaitForExit(run, 10);
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(Snapshot(dir), before) << "nothing may be written";
+}
+
+// With the caller on the host's driver the console has no terminal: nothing of a diagnosis reaches
+// the caller's line, nor standard error once the port start-up has run (it may be the line too).
+TEST_P(StartUpFailure, InDriverModeNothingReachesTheCaller) {
+    const FailureCase& c = GetParam();
+    BoardDir dir = FailureBoard(c, DRIVER_MODE);
+    auto before = Snapshot(dir);
+    Session run = StartFast(dir, DRIVER_MODE);
+    ExitResult end = WaitForExit(run, 10);
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    for (const std::string& line : c.lines) {
+        EXPECT_EQ(CallerBytes(run).find(line), std::string::npos) << line;
+        EXPECT_EQ(run.stderrText.find(line) != std::string::npos, c.onStandardError) << line;
+    }
+    if (!c.onStandardError) {
+        EXPECT_EQ(run.stderrText, "");
+    }
     EXPECT_EQ(Snapshot(dir), before) << "nothing may be written";
 }
 
