@@ -200,8 +200,7 @@ bool Drain(int& fd, std::string& into) {
     return got;
 }
 
-// The console pty stays open after the program ended, so its master sees no end of file; instead
-// the pump stops polling it once the program has been reaped and drained.
+// Drains a terminal's descriptor into its screen; true when something came.
 bool DrainInto(int& fd, Screen& screen) {
     std::string bytes;
     bool got = Drain(fd, bytes);
