@@ -10,8 +10,8 @@
 
 constexpr int FOSSIL_SIGNATURE = 0x1954;
 
-void SerialOpen(int port, int& irqOrStatus, int dataBits, int parity, int stopBits, long baud, int flowControl,
-                int useFossil);
+void SerialOpen(int port, int& irqOrStatus, int dataBits, int parity, int stopBits, long baud,
+                int flowControl, int useFossil);
 // Sends every byte in order in as few writes as the line takes, waiting when it is full; drops the
 // rest once the carrier is gone. Nothing without a port.
 void SerialSendString(std::string_view text);

@@ -1,3 +1,5 @@
 #include "module/hostdata/hostdata_state.h"
 HostDataState hostdata;
-void HostDataReset() { hostdata = HostDataState{}; }
+void HostDataReset() {
+    hostdata = HostDataState{};
+}

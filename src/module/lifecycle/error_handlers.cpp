@@ -25,7 +25,9 @@ struct FirstFault {
 
 FirstFault firstFault;
 
-void ShowPossible(const std::string& hint) { ShowDiagnosis("Possible: " + hint); }
+void ShowPossible(const std::string& hint) {
+    ShowDiagnosis("Possible: " + hint);
+}
 
 [[noreturn]] void GeneralFromStepOne(const std::string& hint, bool showMessage) {
     InstallErrorHandler(FATAL_ERROR_HANDLER);
@@ -65,7 +67,9 @@ void ShowPossible(const std::string& hint) { ShowDiagnosis("Possible: " + hint);
 
 }  // namespace
 
-void InstallErrorHandler(ErrorHandler handler) { lifecycle.installedHandler = handler; }
+void InstallErrorHandler(ErrorHandler handler) {
+    lifecycle.installedHandler = handler;
+}
 
 void ShowDiagnosis(const std::string& line) {
     ConsoleWriteText(line);

@@ -12,9 +12,9 @@ struct NodeCase {
 
 TEST(NodeNumber, ReadsTheTwoCharactersAfterTheFirstN) {
     const NodeCase cases[] = {
-        {"N0", true, 0},   {"n3", true, 3},   {"N18", true, 18},     {"N", true, 0},
-        {"N5X", true, 5},  {"NODE3", true, 0}, {"  N7", true, 7},    {"N123", true, 12},
-        {"X N4", true, 4}, {"N 9", true, 9},   {"", false, 0},       {"12", false, 0},
+        {"N0", true, 0},   {"n3", true, 3},    {"N18", true, 18}, {"N", true, 0},
+        {"N5X", true, 5},  {"NODE3", true, 0}, {"  N7", true, 7}, {"N123", true, 12},
+        {"X N4", true, 4}, {"N 9", true, 9},   {"", false, 0},    {"12", false, 0},
     };
     for (const NodeCase& c : cases) {
         int node = -1;

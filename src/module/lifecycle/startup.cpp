@@ -45,7 +45,8 @@ std::string CommandLine(int argc, char** argv) {
 [[noreturn]] void ShowNodeNote() {
     ConsoleClear();
     ConsoleSetForeground(15);
-    for (const char* line : NODE_NOTE_LINES) ShowDiagnosis(line);
+    for (const char* line : NODE_NOTE_LINES)
+        ShowDiagnosis(line);
     ConsoleNewLine();
     ConsoleNewLine();
     EndProgram();
@@ -64,42 +65,42 @@ void TakeLoadedRecord() {
 void StartUp(int argc, char** argv) {
     if (!ParseNodeNumber(CommandLine(argc, argv), lifecycle.NodeNumber)) ShowNodeNote();
 
-    InstallErrorHandler(GENERAL_ERROR_HANDLER);                   // 1
-    lifecycle.callerRecord.name = "IGM";                          // 2
+    InstallErrorHandler(GENERAL_ERROR_HANDLER);  // 1
+    lifecycle.callerRecord.name = "IGM";         // 2
     lifecycle.playerLoaded = false;
     adventure.screamCount = 0;
-    TickInstallSuspended();                                       // 3
-    ReadHostConfig();                                             // 4
+    TickInstallSuspended();  // 3
+    ReadHostConfig();        // 4
     lifecycle.ErrorHint = DATA_DIRECTORY_HINT;
-    ReadModemConfig();                                            // 5
-    ReadTimeLeft();                                               // 6
-    OpenMessageFile();                                            // 7
-    lifecycle.VersionText = "1.2b";                               // 8
+    ReadModemConfig();               // 5
+    ReadTimeLeft();                  // 6
+    OpenMessageFile();               // 7
+    lifecycle.VersionText = "1.2b";  // 8
     lifecycle.CurrencyName = "Crazy Bucks";
-    InstallErrorHandler(TABLES_ERROR_HANDLER);                    // 9
+    InstallErrorHandler(TABLES_ERROR_HANDLER);  // 9
     lifecycle.ErrorHint = "STUFF.DAT is i/c.";
     LoadItemTables();
     lifecycle.ErrorHint = "Unknown.";
-    RandomSeed(TimeOfDay());                                      // 10
-    InstallErrorHandler(GENERAL_ERROR_HANDLER);                   // 11
+    RandomSeed(TimeOfDay());                     // 10
+    InstallErrorHandler(GENERAL_ERROR_HANDLER);  // 11
     TickResume();
-    lifecycle.statusLineOn = true;                                // 12
+    lifecycle.statusLineOn = true;  // 12
     DrawStatusLine();
-    lifecycle.CurrentRoom = ROOM_LOBBY;                           // 13
+    lifecycle.CurrentRoom = ROOM_LOBBY;                                 // 13
     lifecycle.callerRecord.name = LookupGameName(terminal.CallerName);  // 14
     if (lifecycle.callerRecord.name.empty()) ExitToHost();
-    LoadPlayer(lifecycle.callerRecord.name);                      // 15
+    LoadPlayer(lifecycle.callerRecord.name);  // 15
     if (lifecycle.callerRecord.name.empty()) ExitToHost();
-    std::string gameName = lifecycle.callerRecord.name;           // 16
+    std::string gameName = lifecycle.callerRecord.name;  // 16
     TakeLoadedRecord();
-    lifecycle.callerRecord.name = gameName;  // saved as the name list spells it
-    RepairPuzzleCodes();                                          // 17
-    SetCharAt(lifecycle.callerRecord.flags, 13, '+');             // 18
-    lifecycle.playerLoaded = true;                                // 19
+    lifecycle.callerRecord.name = gameName;            // saved as the name list spells it
+    RepairPuzzleCodes();                               // 17
+    SetCharAt(lifecycle.callerRecord.flags, 13, '+');  // 18
+    lifecycle.playerLoaded = true;                     // 19
     SavePlayer();
-    DrawStatusLine();                                             // 20
+    DrawStatusLine();                                                                                // 20
     if (WholeValue(lifecycle.callerRecord.skillLevel) < 1) lifecycle.callerRecord.skillLevel = "1";  // 21
-    TitleScreen();                                                // 22
+    TitleScreen();                                                                                   // 22
     GotoXY(1, 23);
     PressAnyKey();
 }

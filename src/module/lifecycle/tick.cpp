@@ -28,7 +28,9 @@ TickState tickState;
 
 }  // namespace
 
-void TickResetForTest() { tickState = TickState{}; }
+void TickResetForTest() {
+    tickState = TickState{};
+}
 
 void TickInstallSuspended() {
     tickState.on = true;
@@ -45,7 +47,9 @@ void TickResume() {
     tickState.held = false;
 }
 
-void TickOff() { tickState.on = false; }
+void TickOff() {
+    tickState.on = false;
+}
 
 void TickEnding() {
     tickState.on = false;

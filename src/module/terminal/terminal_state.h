@@ -9,15 +9,15 @@ constexpr int CHAT_ACTIVE = 2;   // a chat runs inside GetKey
 
 struct TerminalState {
     // From the modem configuration file.
-    std::string CallerName;  // the caller's name as the host knows it
-    int portNumber = 0;      // 0: no port (local mode); a serial port is in use when > 0
-    int irqOrStatus = 0;     // interrupt line; the driver's answer in driver mode
-    int dataBits = 0;        // passed on, no effect
-    int parity = 0;          // passed on, no effect
-    int stopBits = 0;        // passed on, no effect
-    long configuredBaud = 0; // read and not used
-    int flowControl = 0;     // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
-    int useFossil = 0;       // non-zero: driver mode
+    std::string CallerName;   // the caller's name as the host knows it
+    int portNumber = 0;       // 0: no port (local mode); a serial port is in use when > 0
+    int irqOrStatus = 0;      // interrupt line; the driver's answer in driver mode
+    int dataBits = 0;         // passed on, no effect
+    int parity = 0;           // passed on, no effect
+    int stopBits = 0;         // passed on, no effect
+    long configuredBaud = 0;  // read and not used
+    int flowControl = 0;      // 0 none, 1 XON/XOFF, 2 RTS/CTS, 3 both
+    int useFossil = 0;        // non-zero: driver mode
 
     int chatState = CHAT_OFF;
 
@@ -37,4 +37,6 @@ extern TerminalState terminal;
 void TerminalReset();
 
 // True when a serial port is in use.
-inline bool PortInUse() { return terminal.portNumber > 0; }
+inline bool PortInUse() {
+    return terminal.portNumber > 0;
+}
