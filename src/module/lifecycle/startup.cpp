@@ -60,47 +60,74 @@ void TakeLoadedRecord() {
     lifecycle.callerRecord = record;
 }
 
+// Before anything is read: the general handler, the caller still "IGM", the tick held.
+void PrepareRun() {
+    InstallErrorHandler(GENERAL_ERROR_HANDLER);
+    lifecycle.callerRecord.name = "IGM";
+    lifecycle.playerLoaded = false;
+    adventure.screamCount = 0;
+    TickInstallSuspended();
+}
+
+// The node's files and the port. The message file stays open for the run.
+void OpenNodeFiles() {
+    ReadHostConfig();
+    // Everything up to the message file depends on the data directory being right.
+    lifecycle.ErrorHint = DATA_DIRECTORY_HINT;
+    ReadModemConfig();
+    ReadTimeLeft();
+    OpenMessageFile();
+    lifecycle.VersionText = "1.2b";
+    lifecycle.CurrencyName = "Crazy Bucks";
+}
+
+// The item tables under their own handler, then the random generator; the tick starts.
+void LoadTablesAndStartClock() {
+    InstallErrorHandler(TABLES_ERROR_HANDLER);
+    lifecycle.ErrorHint = "STUFF.DAT is i/c.";
+    LoadItemTables();
+    lifecycle.ErrorHint = "Unknown.";
+    RandomSeed(TimeOfDay());
+    InstallErrorHandler(GENERAL_ERROR_HANDLER);
+    TickResume();
+    lifecycle.statusLineOn = true;
+    DrawStatusLine();
+    lifecycle.CurrentRoom = ROOM_LOBBY;
+}
+
+// Finds the caller through the name list and loads the record; a caller nobody knows leaves
+// without anything saved.
+void FindCaller() {
+    lifecycle.callerRecord.name = LookupGameName(terminal.CallerName);
+    if (lifecycle.callerRecord.name.empty()) ExitToHost();
+    LoadPlayer(lifecycle.callerRecord.name);
+    if (lifecycle.callerRecord.name.empty()) ExitToHost();
+    std::string gameName = lifecycle.callerRecord.name;
+    TakeLoadedRecord();
+    lifecycle.callerRecord.name = gameName;  // saved as the name list spells it
+}
+
+// Marks the caller as inside the module and saves; from here on every way out saves.
+void EnterModule() {
+    RepairPuzzleCodes();
+    SetCharAt(lifecycle.callerRecord.flags, 13, '+');
+    lifecycle.playerLoaded = true;
+    SavePlayer();
+    DrawStatusLine();
+    // Raised in memory only: the save above keeps the stored level, the next one writes this.
+    if (WholeValue(lifecycle.callerRecord.skillLevel) < 1) lifecycle.callerRecord.skillLevel = "1";
+}
+
 }  // namespace
 
 void StartUp(int argc, char** argv) {
     if (!ParseNodeNumber(CommandLine(argc, argv), lifecycle.NodeNumber)) ShowNodeNote();
-
-    InstallErrorHandler(GENERAL_ERROR_HANDLER);  // 1
-    lifecycle.callerRecord.name = "IGM";         // 2
-    lifecycle.playerLoaded = false;
-    adventure.screamCount = 0;
-    TickInstallSuspended();  // 3
-    ReadHostConfig();        // 4
-    lifecycle.ErrorHint = DATA_DIRECTORY_HINT;
-    ReadModemConfig();               // 5
-    ReadTimeLeft();                  // 6
-    OpenMessageFile();               // 7
-    lifecycle.VersionText = "1.2b";  // 8
-    lifecycle.CurrencyName = "Crazy Bucks";
-    InstallErrorHandler(TABLES_ERROR_HANDLER);  // 9
-    lifecycle.ErrorHint = "STUFF.DAT is i/c.";
-    LoadItemTables();
-    lifecycle.ErrorHint = "Unknown.";
-    RandomSeed(TimeOfDay());                     // 10
-    InstallErrorHandler(GENERAL_ERROR_HANDLER);  // 11
-    TickResume();
-    lifecycle.statusLineOn = true;  // 12
-    DrawStatusLine();
-    lifecycle.CurrentRoom = ROOM_LOBBY;                                 // 13
-    lifecycle.callerRecord.name = LookupGameName(terminal.CallerName);  // 14
-    if (lifecycle.callerRecord.name.empty()) ExitToHost();
-    LoadPlayer(lifecycle.callerRecord.name);  // 15
-    if (lifecycle.callerRecord.name.empty()) ExitToHost();
-    std::string gameName = lifecycle.callerRecord.name;  // 16
-    TakeLoadedRecord();
-    lifecycle.callerRecord.name = gameName;            // saved as the name list spells it
-    RepairPuzzleCodes();                               // 17
-    SetCharAt(lifecycle.callerRecord.flags, 13, '+');  // 18
-    lifecycle.playerLoaded = true;                     // 19
-    SavePlayer();
-    DrawStatusLine();                                                                                // 20
-    if (WholeValue(lifecycle.callerRecord.skillLevel) < 1) lifecycle.callerRecord.skillLevel = "1";  // 21
-    TitleScreen();                                                                                   // 22
+    PrepareRun();
+    OpenNodeFiles();
+    LoadTablesAndStartClock();
+    FindCaller();
+    EnterModule();
+    TitleScreen();
     GotoXY(1, 23);
     PressAnyKey();
 }
