@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int NODES = 4;
-constexpr int ROUNDS = 100; // redraws per node, each one a save
+constexpr int ROUNDS = 100;  // redraws per node, each one a save
 
 const std::string PROMPT_END = "\x1b[0;31;40m]: \x1b[1;33;40m";
 
