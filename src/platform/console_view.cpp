@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/diagnosis.h"
 #include "platform/keyboard.h"
 #include "platform/text_codec.h"
 
@@ -286,6 +287,8 @@ void ConsoleViewStop() {
     endwin();
     delscreen(view.screen);
     view.screen = nullptr;
+    fflush(view.out);
+    DiagnosisViewEnded(fileno(view.out));
     CloseStreams();
     view.inFd = -1;
 }

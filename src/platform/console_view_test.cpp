@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/diagnosis.h"
 #include "platform/keyboard.h"
 #include "platform/text_codec.h"
 
@@ -107,6 +108,23 @@ TEST(ConsoleView, DrawsTheModelAsItStandsAndRestoresTheTerminal) {
     termios after{};
     ASSERT_EQ(tcgetattr(terminal.slave, &after), 0);
     EXPECT_TRUE(SameModes(before, after));
+}
+
+TEST(ConsoleView, DiagnosesShownOnTheViewStayOnTheTerminalAfterIt) {
+    Terminal terminal = OpenTerminal();
+    ASSERT_TRUE(ConsoleViewStart(terminal.slave, terminal.slave));
+    ReadUntil(terminal.master, "", 200);
+    ConsoleWriteText("Sysop: Fatal Error encountered!");
+    DiagnosisReport("Sysop: Fatal Error encountered!");
+    ConsoleViewRefresh();
+    ReadUntil(terminal.master, "", 200);
+
+    // Leaving the view's screen takes its text away; the line must come again after that.
+    ConsoleViewStop();
+    const std::string after = ReadUntil(terminal.master, "encountered!\r\n");
+    EXPECT_NE(after.find("Sysop: Fatal Error encountered!\r\n"), std::string::npos) << after;
+    ConsoleViewStop();  // nothing is written twice
+    EXPECT_EQ(ReadUntil(terminal.master, "", 200), "");
 }
 
 TEST(ConsoleView, RefreshDrawsChangesOnlyWhenTheModelChanged) {

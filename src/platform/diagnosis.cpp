@@ -5,15 +5,18 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/console_view.h"
 #include "platform/text_codec.h"
 
 namespace {
 
 struct DiagnosisState {
-    std::string program = "gravden";  // syslog tag; openlog keeps a pointer to it
-    bool logOpen = false;             // openlog done with the current tag
-    bool consoleKnown = false;        // the port start-up has decided the console's terminal
+    std::string program = "gravden";       // syslog tag; openlog keeps a pointer to it
+    bool logOpen = false;                  // openlog done with the current tag
+    bool consoleKnown = false;             // the port start-up has decided the console's terminal
+    std::vector<std::string> shownOnView;  // UTF-8 lines the live view showed, to write again
 };
 
 DiagnosisState diagnosis;
@@ -24,10 +27,10 @@ void OpenLog() {
     diagnosis.logOpen = true;
 }
 
-void WriteToStandardError(const std::string& utf8) {
+void WriteLine(int fd, const std::string& utf8) {
     const std::string line = utf8 + "\n";
     // One write, so the line is not split among other output; a failure has nowhere to go.
-    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    [[maybe_unused]] ssize_t written = write(fd, line.data(), line.size());
 }
 
 }  // namespace
@@ -37,12 +40,21 @@ void DiagnosisConsoleKnown() {
 }
 
 void DiagnosisReport(const std::string& line) {
-    if (ConsoleViewActive()) return;
     // Lines are console text (CP437); the log and a terminal want UTF-8.
     const std::string utf8 = Utf8FromCp437(line);
+    if (ConsoleViewActive()) {
+        diagnosis.shownOnView.push_back(utf8);
+        return;
+    }
     OpenLog();
     syslog(LOG_NOTICE, "%s", utf8.c_str());
-    if (!diagnosis.consoleKnown) WriteToStandardError(utf8);
+    if (!diagnosis.consoleKnown) WriteLine(STDERR_FILENO, utf8);
+}
+
+void DiagnosisViewEnded(int outFd) {
+    for (const std::string& line : diagnosis.shownOnView)
+        WriteLine(outFd, line);
+    diagnosis.shownOnView.clear();
 }
 
 void DiagnosisSetProgram(const char* name) {

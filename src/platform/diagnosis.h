@@ -9,8 +9,13 @@
 void DiagnosisConsoleKnown();
 
 // Reports one line: to syslog when the console has no view; to standard error as well while the
-// console is not known yet. Lines shown on a live view go nowhere else.
+// console is not known yet. Lines shown on a live view are kept and written again on the sysop's
+// terminal once the view has given it back (DiagnosisViewEnded), since leaving the view's screen
+// takes them away with it.
 void DiagnosisReport(const std::string& line);
+
+// Called by the view after it restored its terminal: writes the kept lines there, as plain text.
+void DiagnosisViewEnded(int outFd);
 
 // The program name used for the system log ("gravden" or "gravden-setup").
 void DiagnosisSetProgram(const char* name);
