@@ -9,7 +9,6 @@
 #include "support/visit.h"
 
 // The end of every command prompt on the line: "`4]: `$".
-inline const std::string PROMPT_END = "\x1b[0;31;40m]: \x1b[1;33;40m";
 // The cursor mark InputLine shows once it has discarded the type-ahead; keys typed after it count.
 inline const std::string LINE_READY = "\xde\b";
 
@@ -34,10 +33,10 @@ inline Session StartDenOn(const BoardDir& dir, const std::string& date) {
 
 // Types the keys and waits for the next command prompt.
 inline ::testing::AssertionResult Command(Session& run, const std::string& keys, double seconds = 5) {
-    int before = Prompts(run);
+    int before = PromptCount(run);
     TypeKeys(run, CALLER, keys);
     if (WaitUntil(
-            run, [&] { return Prompts(run) > before; }, seconds))
+            run, [&] { return PromptCount(run) > before; }, seconds))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no prompt after " << Printable(keys) << "\n"
                                          << DescribeScreen(run.caller);
@@ -64,12 +63,12 @@ inline ::testing::AssertionResult TypeLine(Session& run, const std::string& line
 // for a pause after it), and waits for the next command prompt.
 inline ::testing::AssertionResult CommandWithLine(Session& run, const std::string& key,
                                                   const std::string& line, double seconds = 5) {
-    int before = Prompts(run);
+    int before = PromptCount(run);
     TypeKeys(run, CALLER, key);
     ::testing::AssertionResult typed = TypeLine(run, line);
     if (!typed) return typed;
     if (WaitUntil(
-            run, [&] { return Prompts(run) > before; }, seconds))
+            run, [&] { return PromptCount(run) > before; }, seconds))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no prompt after " << Printable(line) << "\n"
                                          << DescribeScreen(run.caller);

@@ -10,7 +10,6 @@
 namespace {
 
 const std::string CTRL_T = "\x14";
-const std::string PROMPT_END = "\x1b[0;31;40m]: \x1b[1;33;40m";  // the last bytes of a room prompt
 
 struct Place {
     int row = 0;

@@ -9,7 +9,6 @@
 
 namespace {
 
-const std::string PROMPT_END = "\x1b[0;31;40m]: \x1b[1;33;40m";  // the last bytes of a room prompt
 constexpr int INSIDE_MARK_AT = 37 + 12;  // flags character 13 in the record: "+" while inside
 const char* TIME_FILE = "7,30\r\n";      // a form the module never writes
 

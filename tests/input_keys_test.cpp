@@ -14,7 +14,6 @@ namespace {
 
 const std::string RED = "\x1b[0;31;40m";
 const std::string YELLOW = "\x1b[1;33;40m";
-const std::string PROMPT_END = RED + "]: " + YELLOW;  // the last bytes of every room prompt
 
 // Starts a visit on the board and goes past the title pause into the lobby's prompt.
 ::testing::AssertionResult IntoTheLobby(Session& run) {

@@ -10,9 +10,8 @@
 
 namespace {
 
-const std::string PROMPT_END = "\x1b[0;31;40m]: \x1b[1;33;40m";  // the last bytes of a room prompt
-const std::string DOORS_OPEN = " ABCDE*   123(";                 // moduleData: both doors open
-const std::string ENTRY_START = "`0 Crusher         - `2";       // a ShadeLog line before the words
+const std::string DOORS_OPEN = " ABCDE*   123(";            // moduleData: both doors open
+const std::string ENTRY_START = "`0 Crusher         - `2";  // a ShadeLog line before the words
 
 ::testing::AssertionResult EnterRoom(Session& run, const std::string& key, const std::string& room) {
     TypeKeys(run, CALLER, key);

@@ -14,7 +14,6 @@ namespace {
 constexpr int NODES = 8;  // odd nodes are killed, even ones win
 constexpr int ROUNDS = 4;
 
-const std::string PROMPT_END = "\x1b[0;31;40m]: \x1b[1;33;40m";
 const std::string SEPARATOR = std::string(29, ' ') + "`8" + std::string(15, '\xC4');
 
 std::string Name(int node) {
@@ -25,14 +24,6 @@ bool Wins(int node) {
 }
 std::string Words(int node) {
     return "Node " + std::to_string(node) + " was here and lived to tell it";
-}
-
-int Prompts(const Session& run) {
-    int count = 0;
-    const std::string& bytes = CallerBytes(run);
-    for (size_t at = bytes.find(PROMPT_END); at != std::string::npos; at = bytes.find(PROMPT_END, at + 1))
-        ++count;
-    return count;
 }
 
 Board FightersBoard() {
@@ -66,11 +57,11 @@ void WriteNodeFiles(const BoardDir& dir, const Board& board) {
 void AllCommand(std::vector<Session>& runs, const std::string& key) {
     std::vector<int> before;
     for (Session& run : runs)
-        before.push_back(Prompts(run));
+        before.push_back(PromptCount(run));
     for (Session& run : runs)
         TypeKeys(run, CALLER, key);
     for (size_t i = 0; i < runs.size(); ++i) {
-        ASSERT_TRUE(WaitUntil(runs[i], [&] { return Prompts(runs[i]) > before[i]; })) << "key " << key;
+        ASSERT_TRUE(WaitUntil(runs[i], [&] { return PromptCount(runs[i]) > before[i]; })) << "key " << key;
     }
 }
 

@@ -12,16 +12,6 @@ namespace {
 constexpr int NODES = 4;
 constexpr int ROUNDS = 100;  // redraws per node, each one a save
 
-const std::string PROMPT_END = "\x1b[0;31;40m]: \x1b[1;33;40m";
-
-int Prompts(const Session& run) {
-    int count = 0;
-    const std::string& bytes = CallerBytes(run);
-    for (size_t at = bytes.find(PROMPT_END); at != std::string::npos; at = bytes.find(PROMPT_END, at + 1))
-        ++count;
-    return count;
-}
-
 TEST(NodesTogether, RecordsStayWholeAndInPlace) {
     Board board = DefaultBoard();
     board.players.clear();
@@ -55,7 +45,7 @@ TEST(NodesTogether, RecordsStayWholeAndInPlace) {
         TypeKeys(run, CALLER, "\r");
     for (int round = 1; round <= ROUNDS; ++round) {
         for (Session& run : runs) {
-            ASSERT_TRUE(WaitUntil(run, [&] { return Prompts(run) >= round; })) << "round " << round;
+            ASSERT_TRUE(WaitUntil(run, [&] { return PromptCount(run) >= round; })) << "round " << round;
             TypeKeys(run, CALLER, "?");
         }
     }

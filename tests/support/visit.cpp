@@ -18,3 +18,11 @@ Session StartVisit(const BoardDir& dir, LineMode mode, const std::string& argume
 Side KeySide(const Session& run) {
     return run.lineFd >= 0 ? CALLER : CONSOLE;
 }
+
+int PromptCount(const Session& run) {
+    int count = 0;
+    const std::string& bytes = CallerBytes(run);
+    for (size_t at = bytes.find(PROMPT_END); at != std::string::npos; at = bytes.find(PROMPT_END, at + 1))
+        ++count;
+    return count;
+}

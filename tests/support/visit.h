@@ -13,6 +13,12 @@ inline constexpr const char* PAUSE_TEXT = "«««PresS AnY KeY To ContinuE»»»
 // front to the last colour.
 std::string PauseBytes();
 
+// The last bytes of every room prompt: "]: " in red, then the key colour.
+inline const std::string PROMPT_END = "\x1b[0;31;40m]: \x1b[1;33;40m";
+
+// How many room prompts the caller has received so far.
+int PromptCount(const Session& run);
+
 // Starts gravden on the board, wired for the mode (the board must say the same: UseLineMode).
 Session StartVisit(const BoardDir& dir, LineMode mode, const std::string& argument = "N1");
 
