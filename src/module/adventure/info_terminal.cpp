@@ -65,8 +65,10 @@ void AddToRecordField(std::string& field, long long amount, int width) {
     long long largest = 1;
     for (int digit = 0; digit < width; ++digit)
         largest *= 10;
-    long long sum = WholeValue(field) + amount;
-    field = PlainNumber(sum < largest ? sum : largest - 1);
+    --largest;
+    const long long smallest = -(largest / 10);  // the minus sign takes one of the field's places
+    const long long sum = WholeValue(field) + amount;
+    field = PlainNumber(sum > largest ? largest : sum < smallest ? smallest : sum);
 }
 
 void ShowShadeRecord() {
