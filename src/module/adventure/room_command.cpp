@@ -19,6 +19,7 @@
 namespace {
 
 constexpr std::size_t TIME_TEXT_LIMIT = 9;
+constexpr int EXPERIENCE_WIDTH = 8;  // the record's experience field
 constexpr char ENTER = '\r';
 
 long long CallerLevel() {
@@ -73,7 +74,7 @@ void ScreamBonus() {
     Show(CrLf + " `$ ----- That screaming psyched you up and prepared you! -----" + CrLf + CrLf);
     auto bonus =
         static_cast<long long>(std::floor(LevelEntry(hostdata.tables.levelExperience, CallerLevel()) * 1.5));
-    caller.experience = PlainNumber(WholeValue(caller.experience) + bonus);
+    AddToRecordField(caller.experience, bonus, EXPERIENCE_WIDTH);
     Show(" `6        You get`$" + SignedNumber(bonus) + "`6 experience points." + CrLf + CrLf + CrLf);
     PressAnyKey();
 }

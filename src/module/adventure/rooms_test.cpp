@@ -225,11 +225,16 @@ TEST(RoomCommand, TheBonusIsHalfAgainTheLevelsExperienceRoundedDown) {
     struct Case {
         std::string skillLevel;
         long long levelExperience;  // at that level, or at 12 above the table
+        std::string experienceBefore;
         std::string experienceAfter;
     };
-    for (const Case& c : {Case{"3", 25, "1237"}, Case{"15", 1000, "2700"}, Case{"1", 0, "1200"}}) {
+    // A sum too wide for the record's eight digits stays the largest it can hold rather than
+    // being cut to its leading digits when written.
+    for (const Case& c : {Case{"3", 25, "1200", "1237"}, Case{"15", 1000, "1200", "2700"},
+                          Case{"1", 0, "1200", "1200"}, Case{"3", 100, "99999990", "99999999"}}) {
         RoomBench bench;
         lifecycle.callerRecord.skillLevel = c.skillLevel;
+        lifecycle.callerRecord.experience = c.experienceBefore;
         lifecycle.callerRecord.closetFights = "2";
         hostdata.tables.levelExperience[std::min(12, std::stoi(c.skillLevel))] = c.levelExperience;
         bench.Command(ROOM_LOBBY, "S");
