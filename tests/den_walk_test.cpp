@@ -1,5 +1,6 @@
 // A walk through the whole den with the real program: the title screen, every room and every door,
 // Enter as each room's default, lower-case keys, and the status screen and the redraw everywhere.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,3 +223,38 @@ TEST(DenWalk, TheChamberAndTheLairFollowTheCallersSex) {
 }
 
 }  // namespace
+
+// A stored code no answer could solve (a letter or digit twice, one out of range) is replaced when
+// the visit starts; a valid one is kept, and nothing else of the state characters changes.
+TEST(DenStart, ReplacesUnsolvableCodesAndKeepsValidOnes) {
+    struct Case {
+        std::string jewels;
+        std::string panels;
+        bool newJewels;
+        bool newPanels;
+    };
+    const Case cases[] = {
+        {"AAAAA", "111", true, true}, {"EDCBA", "162", false, false}, {"ABCDF", "416", true, false}};
+    for (const Case& c : cases) {
+        Board board = DefaultBoard();
+        board.players[0].moduleData = State('3', c.jewels, ' ', '5', '7', c.panels, ' ');
+        BoardDir dir = MakeBoard(board);
+        Session run = StartDenOn(dir, DATE);
+        ASSERT_TRUE(EnterTheDen(run));
+        ASSERT_TRUE(LeaveFromTheLobby(run));
+        std::string state = StoredState(dir, board);
+        std::string jewels = state.substr(1, 5);
+        std::string panels = state.substr(10, 3);
+        EXPECT_TRUE(std::is_permutation(jewels.begin(), jewels.end(), std::string("ABCDE").begin()))
+            << jewels;
+        EXPECT_EQ(panels.find_first_not_of("123456"), std::string::npos) << panels;
+        EXPECT_TRUE(panels[0] != panels[1] && panels[1] != panels[2] && panels[2] != panels[0]) << panels;
+        if (!c.newJewels) {
+            EXPECT_EQ(jewels, c.jewels);
+        }
+        if (!c.newPanels) {
+            EXPECT_EQ(panels, c.panels);
+        }
+        EXPECT_EQ(State('3', jewels, ' ', '5', '7', panels, ' '), state);
+    }
+}
