@@ -56,8 +56,10 @@ void TickEnding() {
     tickState.exiting = true;
 }
 
+// A tick left half-way by a fault stays marked running, so none can run until the program ends;
+// a wait must then not be cut to nothing.
 double SecondsUntilTick() {
-    if (!tickState.on || tickState.suspended) return 3600;
+    if (!tickState.on || tickState.suspended || tickState.running) return 3600;
     double left = tickState.nextDue - MonotonicSeconds();
     return left > 0 ? left : 0;
 }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+#include "module/hostdata/hostdata_state.h"
 #include "module/lifecycle/lifecycle_state.h"
+#include "platform/console.h"
+#include "platform/fault.h"
+#include "platform/wait.h"
 
 namespace {
 
@@ -31,6 +37,26 @@ TEST(Tick, IsHeldWhileSuspended) {
     EXPECT_LE(SecondsUntilTick(), 1.0);
     TickOff();
     EXPECT_GE(SecondsUntilTick(), 60.0);
+}
+
+// Time up with the message file unreadable: the fault leaves the tick half-way, and the handler's
+// pause that follows must still block rather than poll with no timeout until it is over.
+TEST(Tick, AFaultInsideTheTickLeavesNoPauseSpinning) {
+    LifecycleReset();
+    HostDataReset();
+    ConsoleReset();
+    TickResetForTest();
+    lifecycle.statusLineOn = true;
+    lifecycle.minutesLeft = 1;
+    TickInstallSuspended();
+    TickResume();
+    WaitQuietly(TICK_INTERVAL + 0.05);
+    EXPECT_THROW(SafePoint(), RuntimeFault);  // message 143 cannot be read
+    const std::clock_t before = std::clock();
+    Pause(2);
+    const double cpuSeconds = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
+    EXPECT_LT(cpuSeconds, 0.3);
+    TickOff();
 }
 
 }  // namespace
