@@ -219,9 +219,12 @@ void CheckLine() {
 }
 
 // Waits until the line takes more output, the peer hangs up or a signal arrives. Input that comes
-// meanwhile is taken, so a peer that waits for us to read before it reads cannot deadlock us.
+// meanwhile is taken, so a peer that waits for us to read before it reads cannot deadlock us; once
+// the buffer is full the input is left in the kernel and not polled, or poll would return at once
+// for it again and again.
 void WaitForRoom() {
-    pollfd fds[3] = {{serial.writeFd, POLLOUT, 0}, {serial.readFd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+    const int inputFd = Buffered() < BUFFER_LIMIT ? serial.readFd : -1;  // poll skips -1
+    pollfd fds[3] = {{serial.writeFd, POLLOUT, 0}, {inputFd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
     nfds_t count = SignalWakeFd() >= 0 ? 3 : 2;
     if (poll(fds, count, FULL_LINE_RECHECK_MS) <= 0) return;
     if (fds[1].revents & POLLIN) ReadPending();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "platform/signals.h"
@@ -334,6 +335,56 @@ TEST(Serial, AHangUpEndsASendBlockedOnAFullLine) {
     SerialSendString(std::string(16 << 20, 'x'));
     EXPECT_EQ(SerialCarrierLost(), 1);
     waitpid(host, nullptr, 0);
+    SerialClose();
+    CloseSide(line.ourRead, line.ourWrite);
+    ClosePeer(line);
+    SignalsResetForTest();
+}
+
+// Write calls this process has made so far, failed ones included (the kernel's own count).
+long long WriteCalls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "syscw:") return value;
+    return -1;
+}
+
+// A caller who types more than the kit holds and reads nothing: the send blocked on the full line
+// waits for room instead of trying again and again until the hang-up.
+TEST(Serial, ASendBlockedByACallerWhoOnlyTypesWaitsWithoutSpinning) {
+    SignalsInstall();
+    TestLine line = OpenLine(SOCKET);
+    pid_t caller = fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0) {
+        const std::string typed(4 << 20, 'k');
+        for (size_t done = 0; done < typed.size();) {
+            ssize_t n = write(line.peerWrite, typed.data() + done, typed.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        pause();
+        _exit(0);
+    }
+    SerialAttachForTest(line.ourRead, line.ourWrite);
+    pid_t host = fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        usleep(500000);
+        kill(getppid(), SIGHUP);
+        _exit(0);
+    }
+    const long long before = WriteCalls();
+    ASSERT_GE(before, 0) << "no /proc/self/io";
+    SerialSendString(std::string(16 << 20, 'x'));
+    const long long writes = WriteCalls() - before;
+    EXPECT_EQ(SerialCarrierLost(), 1);
+    EXPECT_LT(writes, 100) << "write tried again without waiting";
+    waitpid(host, nullptr, 0);
+    kill(caller, SIGKILL);
+    waitpid(caller, nullptr, 0);
     SerialClose();
     CloseSide(line.ourRead, line.ourWrite);
     ClosePeer(line);
