@@ -149,6 +149,36 @@ TEST(SetupConfirmation, NAsksBothQuestionsAgain) {
     EXPECT_EQ(ReadFile(dir, "maz/IGM.DAT"), SetupEntryLines("/bbs/gsd/"));
 }
 
+struct EndCase {
+    const char* name;
+    const char* typed;    // keys before the one that ends the program
+    const char* waitFor;  // what stands on the screen once they are taken
+    const char* endKey;
+};
+
+// A console without an alternate screen (the Linux console) keeps what was last drawn: the screen
+// must be cleared there too before the program leaves.
+TEST(SetupEnd, LeavesTheScreenClearOnAConsoleWithoutAnAlternateScreen) {
+    const EndCase cases[] = {
+        {"the exit item", "", "3) Exit from Setup", "c"},
+        {"Esc at the menu", "", "3) Exit from Setup", "\x1b"},
+        {"Esc at the question", "bmaz/\r", "Is this path correct?", "\x1b"},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardDir dir;
+        Session run = StartSetup(dir, {"TERM=linux"});
+        TypeKeys(run, CONSOLE, c.typed);
+        ASSERT_TRUE(WaitForText(run, CONSOLE, c.waitFor));
+        TypeKeys(run, CONSOLE, c.endKey);
+        ExitResult end = WaitForExit(run);
+        EXPECT_TRUE(end.exited);
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(ScreenText(run.console).find_first_not_of(" \n"), std::string::npos)
+            << DescribeScreen(run.console);
+    }
+}
+
 TEST(SetupStop, TheHostsTerminationSignalsEndTheProgramAtEveryWait) {
     const int signals[] = {SIGTERM, SIGHUP};
     const char* keys[] = {"", "a", "b", "bmaz/\r"};  // the menu, both path prompts, the question

@@ -20,9 +20,10 @@ std::string SetupShadeLogHeading() {
            "`0 Dr. Voskin      - `9Seek out the Grave Shade and beware, for she is EVIL.\r\n";
 }
 
-Session StartSetup(const BoardDir& dir) {
+Session StartSetup(const BoardDir& dir, const std::vector<std::string>& environment) {
     RunOptions options;
     options.arguments = {};
+    options.environment = environment;
     options.mode = LOCAL_MODE;
     options.program = GRAVDEN_SETUP_BINARY;
     Session run = StartProgram(dir.path, options);

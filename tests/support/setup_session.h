@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/board.h"
 #include "support/harness.h"
@@ -13,7 +14,9 @@ std::string SetupEntryLines(const std::string& denDir);
 std::string SetupShadeLogHeading();
 
 // Starts gravden-setup in the directory, its console on a pty, and waits for the title menu.
-Session StartSetup(const BoardDir& dir);
+// `environment` adds or replaces "NAME=value" entries (TERM=linux for a console without an
+// alternate screen).
+Session StartSetup(const BoardDir& dir, const std::vector<std::string>& environment = {});
 
 // From the title menu: presses the item's key and types the directories (denDir only for an
 // install), waiting for each question; returns once the confirmation stands on the screen.
