@@ -1,9 +1,11 @@
 // The title screen and the marker, drawn into the console model with queued keys.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "setup/menu.h"
@@ -75,12 +77,20 @@ TEST(PickMenuItem, MovesTheMarkerAndBlanksItsOldCell) {
         DrawTitleScreen();
         for (const std::string& key : c.keys)
             KeyboardQueueForTest(key);
+        const double started = TimeOfDay();
         EXPECT_EQ(PickMenuItem(3, 9), c.result) << c.name;
+        const bool recolourDue = std::fabs(TimeOfDay() - started) > MARKER_RECOLOUR_SECONDS;
         for (int row = 10; row <= 12; ++row) {
             EXPECT_EQ(Glyph(row, 26), row == c.markerRow ? '$' : ' ') << c.name << ", row " << row;
             EXPECT_EQ(Glyph(row, 27), ' ') << c.name << ", row " << row;
         }
-        EXPECT_EQ(Fg(c.markerRow, 26), 14) << c.name;  // no tenth of a second has passed yet
+        // Yellow until a tenth of a second has passed; a slow machine may have seen the next colour.
+        const int fg = Fg(c.markerRow, 26);
+        if (recolourDue) {
+            EXPECT_TRUE(fg == 14 || fg == 10 || fg == 12 || fg == 13) << c.name << ", colour " << fg;
+        } else {
+            EXPECT_EQ(fg, 14) << c.name;
+        }
     }
 }
 
