@@ -242,7 +242,7 @@ void SerialOpen(int port, int& irqOrStatus, int /*dataBits*/, int /*parity*/, in
                 int flowControl, int useFossil) {
     if (serial.mode != SERIAL_NONE) SerialClose();
     serial = SerialState{};
-    if (port == 0) return;
+    if (port < 1) return;  // no port; a port below 0 is no address either, and nothing closes it
     if (useFossil == 0) return OpenDevice(port, flowControl);
     if (!Usable(STDIN_FILENO, true) || !Usable(STDOUT_FILENO, false)) {
         irqOrStatus = 0;  // anything but the signature: the host left no line

@@ -1,6 +1,7 @@
-// The serial kit: the caller's line. Port 0 is no port (every operation a no-op); with useFossil
-// non-zero the host has attached the line to standard input and output (driver mode); otherwise
-// ports 1-4 and the COM base addresses are /dev/ttyS0-3, or the devices named by GRAVDEN_COM1-4.
+// The serial kit: the caller's line. Port 0, or below, is no port (every operation a no-op); with
+// useFossil non-zero the host has attached the line to standard input and output (driver mode);
+// otherwise ports 1-4 and the COM base addresses are /dev/ttyS0-3, or the devices named by
+// GRAVDEN_COM1-4.
 //
 // Carrier loss: DCD dropped where the device has modem lines, a hang-up seen by poll, end of file
 // or EIO on read, EPIPE or EIO on write, or SIGHUP/SIGTERM received.

@@ -483,6 +483,35 @@ TEST(Serial, DriverModeWithoutAUsableLineAnswersNoSignature) {
     ClosePeer(line);
 }
 
+// The module counts a port as in use only above 0 and never closes one below; the kit must not
+// take the host's line for such a port either, or the host would get it back raw and non-blocking.
+TEST(Serial, PortsBelowOneAreNoPortInEitherMode) {
+    for (int port : {0, -1, -1016}) {
+        for (int useFossil : {0, 1}) {
+            TestLine line = OpenPty();
+            setenv("GRAVDEN_COM1", line.slavePath.c_str(), 1);
+            const int flags = fcntl(line.ourRead, F_GETFL);
+            int irq = 5;
+            SerialMode mode;
+            {
+                StandardLine standard;
+                standard.Use(line.ourRead, line.ourWrite);
+                SerialOpen(port, irq, 8, 0, 1, 0, 0, useFossil);
+                mode = SerialModeInUse();
+                SerialSendString("nothing");
+            }
+            EXPECT_EQ(mode, SERIAL_NONE) << port << " " << useFossil;
+            EXPECT_EQ(irq, 5) << port << " " << useFossil;
+            EXPECT_EQ(fcntl(line.ourRead, F_GETFL), flags) << port << " " << useFossil;
+            EXPECT_TRUE(PeerHasNothing(line.peerRead)) << port << " " << useFossil;
+            SerialResetForTest();
+            unsetenv("GRAVDEN_COM1");
+            CloseSide(line.ourRead, line.ourWrite);
+            ClosePeer(line);
+        }
+    }
+}
+
 TEST(Serial, DeviceModeOpensTheComDeviceForPortsAndBaseAddresses) {
     struct Case {
         int port;
