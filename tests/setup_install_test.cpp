@@ -22,6 +22,11 @@ struct MazoriaDir {
     MazoriaDir() { std::filesystem::create_directory(dir.path + "/maz"); }
 };
 
+bool CursorAt(const Screen& screen, int row, int column) {
+    CursorInfo cursor = CursorOf(screen);
+    return cursor.row == row && cursor.column == column;
+}
+
 int RowOf(const Screen& screen, std::string_view text) {
     for (int row = 1; row <= screen.rows; ++row) {
         if (RowText(screen, row) == text) return row;
@@ -46,6 +51,9 @@ TEST(SetupInstall, IntoADirectoryWithoutAListCreatesListAndLog) {
     EXPECT_EQ(RowText(run.console, question + 3), "");
     EXPECT_EQ(RowText(run.console, question + 4), "       Press <enter> to continue:");
     EXPECT_EQ(CellAt(run.console, question + 4, 8).fg, 12);
+    // The prompt ends in one blank: the sysop's typing starts two columns after the colon.
+    EXPECT_TRUE(WaitUntil(run, [&] { return CursorAt(run.console, question + 4, 35); }))
+        << DescribeScreen(run.console);
     EXPECT_EQ(CountOnScreen(run.console, ALREADY), 0);
     ASSERT_TRUE(BackToMenu(run));
 }
@@ -158,6 +166,8 @@ TEST(SetupErrors, ADirectoryThatDoesNotExistShowsTheErrorScreenAndWritesNothing)
     EXPECT_EQ(RowText(run.console, 2), "");
     EXPECT_EQ(RowText(run.console, 3), "Press <enter> to continue:");
     EXPECT_EQ(CellAt(run.console, 3, 1).fg, 12);
+    // No blank after this prompt: the typing starts right after the colon.
+    EXPECT_TRUE(WaitUntil(run, [&] { return CursorAt(run.console, 3, 27); })) << DescribeScreen(run.console);
     EXPECT_EQ(Snapshot(maz.dir), before);
     ASSERT_TRUE(BackToMenu(run));
     TypeKeys(run, CONSOLE, "\x1b");
