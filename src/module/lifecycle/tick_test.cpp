@@ -39,6 +39,25 @@ TEST(Tick, IsHeldWhileSuspended) {
     EXPECT_GE(SecondsUntilTick(), 60.0);
 }
 
+// Two ticks fall due while start-up holds the tick: on resume exactly one of them runs.
+TEST(Tick, AtMostOneHeldTickRunsOnResume) {
+    LifecycleReset();
+    ConsoleReset();
+    TickResetForTest();
+    lifecycle.minutesLeft = 5;
+    TickInstallSuspended();
+    WaitQuietly(2 * TICK_INTERVAL + 0.1);
+    SafePoint();
+    EXPECT_EQ(lifecycle.secondsLeft, 0) << "nothing runs while suspended";
+    TickResume();
+    SafePoint();
+    SafePoint();
+    EXPECT_EQ(lifecycle.minutesLeft, 4);
+    EXPECT_EQ(lifecycle.secondsLeft, 59);
+    EXPECT_GT(SecondsUntilTick(), 0.5) << "the next one is a whole interval away";
+    TickOff();
+}
+
 // Time up with the message file unreadable: the fault leaves the tick half-way, and the handler's
 // pause that follows must still block rather than poll with no timeout until it is over.
 TEST(Tick, AFaultInsideTheTickLeavesNoPauseSpinning) {
