@@ -55,6 +55,20 @@ TEST_P(IdleTimeOut, EndsTheVisitSilently) {
     EXPECT_EQ(ReadFile(dir, "TimeLeft.1"), TIME_FILE);
 }
 
+// A wait that passes midnight gives a difference far above the ceiling: it is not an idle caller.
+TEST(IdleTimeOut, AWaitAcrossMidnightIsNotEnded) {
+    Board board = DefaultBoard();
+    BoardDir dir = MakeBoard(board);
+    RunOptions options = Options({"N1"});
+    options.commandPrefix = {"faketime", "-f", "@2026-12-09 23:59:20 x40"};
+    Session run = StartGravden(dir, options);
+    ASSERT_TRUE(WaitForPause(run, CALLER, 10));
+    PumpFor(run, 4);  // 160 seconds without a key, midnight 40 seconds in
+    EXPECT_TRUE(Running(run));
+    HangUp(run);
+    EXPECT_TRUE(WaitForExit(run).exited);
+}
+
 INSTANTIATE_TEST_SUITE_P(Waits, IdleTimeOut,
                          ::testing::Values(IdleCase{"AtThePrompt", DRIVER_MODE, false},
                                            IdleCase{"DuringAChat", DEVICE_MODE, true}),
