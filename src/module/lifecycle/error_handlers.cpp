@@ -1,5 +1,7 @@
 #include "module/lifecycle/error_handlers.h"
 
+#include <exception>
+
 #include "module/hostdata/message_file.h"
 #include "module/lifecycle/exit.h"
 #include "module/lifecycle/tick.h"
@@ -50,7 +52,7 @@ void ShowPossible(const std::string& hint) {
 [[noreturn]] void NameListHandler(const std::string& hint) {
     try {
         ShowDiagnosis(MessageText(MESSAGE_NAMELIST_ERROR));
-    } catch (const RuntimeFault&) {
+    } catch (const std::exception&) {
         EndProgram();  // its own message cannot be read: end at once
     }
     GeneralFromStepOne(hint, false);
