@@ -32,12 +32,13 @@ std::string FindEntryIgnoringCase(const std::string& directory, const std::strin
     return found;
 }
 
-// Opens with the given flags, retrying when a signal interrupts; raises on failure.
+// Opens with the given flags, retrying when a signal interrupts; raises on failure. A file created
+// here gets what the umask leaves of 0666, as the files other nodes share must be open to them.
 FileHandle OpenLocated(const std::string& path, int flags, const char* operation) {
     std::string located = LocatePath(path);
     int fd;
     do {
-        fd = open(located.c_str(), flags | O_CLOEXEC, 0644);
+        fd = open(located.c_str(), flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) RaiseSystemFault(operation, located);
     return FileHandle(fd, located);

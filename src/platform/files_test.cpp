@@ -125,6 +125,22 @@ TEST(Files, WholeFilesRenameDeleteAndTouch) {
     EXPECT_EQ(info.st_mode & 0644, 0644u);
 }
 
+// Files other nodes share are created with the permissions the sysop's umask leaves, so a node that
+// runs as another user of the board's group can append to a news file a first node created.
+TEST(Files, CreatedFilesTakeTheirPermissionsFromTheUmask) {
+    TempDir dir;
+    const mode_t previous = umask(002);
+    AppendToFile(dir / "NEWS.ASC", "line\r\n");
+    TouchForAppend(dir / "SHADELOG.DAT");
+    WriteWholeFile(dir / "TimeLeft.1", " 1 \r\n 0 \r\n");
+    umask(previous);
+    for (const char* name : {"NEWS.ASC", "SHADELOG.DAT", "TimeLeft.1"}) {
+        struct stat info;
+        ASSERT_EQ(stat((dir / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0664u) << name;
+    }
+}
+
 // Several processes append lines of different lengths at once: every line arrives whole, none is
 // lost, none is mixed with another.
 TEST(Files, AppendFromSeveralProcessesLosesAndMixesNothing) {
