@@ -229,6 +229,8 @@ TEST_P(EveryLine, ALargeInputArrivesWholeAndInOrder) {
     std::string typed;
     for (int i = 0; i < 300000; ++i)
         typed += static_cast<char>((i * 13 + i / 251) & 0xFF);
+    // Raw before the caller types: a pty still editing lines would drop what overflows a line.
+    SerialAttachForTest(line.ourRead, line.ourWrite);
     pid_t caller = fork();
     ASSERT_GE(caller, 0);
     if (caller == 0) {
@@ -236,10 +238,13 @@ TEST_P(EveryLine, ALargeInputArrivesWholeAndInOrder) {
         pause();  // stays on the line until the test is done
         _exit(0);
     }
-    SerialAttachForTest(line.ourRead, line.ourWrite);
     std::string got;
-    for (int i = 0; i < 1000 && got.size() < typed.size() && !SerialCarrierLost(); ++i)
-        got += ReceiveCount(1);
+    while (got.size() < typed.size() && !SerialCarrierLost()) {
+        AwaitReady();
+        const std::string more = ReceiveAll();
+        if (more.empty()) break;  // nothing for seconds: the rest is lost
+        got += more;
+    }
     EXPECT_TRUE(got == typed) << got.size() << " of " << typed.size() << " bytes, or not in order";
     kill(caller, SIGKILL);
     waitpid(caller, nullptr, 0);
