@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/diagnosis.h"
 #include "platform/signals.h"
 
@@ -40,6 +41,7 @@ struct SerialState {
     size_t receivedTaken = 0;       // bytes of `received` already handed out
     SavedLine savedRead;            // the read descriptor as found
     SavedLine savedWrite;           // the write descriptor as found (unused when it is readFd)
+    double stallLimit = SERIAL_STALL_SECONDS;  // seconds a send may go without taking a byte
 };
 
 SerialState serial;
@@ -255,15 +257,24 @@ void SerialOpen(int port, int& irqOrStatus, int /*dataBits*/, int /*parity*/, in
 void SerialSendString(std::string_view text) {
     if (serial.mode == SERIAL_NONE) return;
     size_t done = 0;
+    double lastProgress = MonotonicSeconds();
     while (done < text.size()) {
         if (CarrierGone()) return;  // the rest is dropped
         ssize_t n = write(serial.writeFd, text.data() + done, text.size() - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
+            lastProgress = MonotonicSeconds();
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (MonotonicSeconds() - lastProgress >= serial.stallLimit) {
+                DiagnosisReport("The caller's line took nothing for " +
+                                std::to_string(static_cast<int>(serial.stallLimit)) +
+                                " seconds; the caller is taken as gone.");
+                MarkLost();
+                continue;
+            }
             WaitForRoom();
             continue;
         }
@@ -332,4 +343,8 @@ void SerialAttachForTest(int readFd, int writeFd) {
 void SerialResetForTest() {
     SerialClose();
     serial = SerialState{};
+}
+
+void SerialSetStallLimitForTest(double seconds) {
+    serial.stallLimit = seconds;
 }

@@ -10,11 +10,14 @@
 #include <string_view>
 
 constexpr int FOSSIL_SIGNATURE = 0x1954;
+constexpr double SERIAL_STALL_SECONDS = 120;  // as long as a caller may sit silent at a prompt
 
 void SerialOpen(int port, int& irqOrStatus, int dataBits, int parity, int stopBits, long baud,
                 int flowControl, int useFossil);
 // Sends every byte in order in as few writes as the line takes, waiting when it is full; drops the
-// rest once the carrier is gone. Nothing without a port.
+// rest once the carrier is gone. Nothing without a port. A line that takes no byte at all for
+// SERIAL_STALL_SECONDS counts as a lost carrier, so a caller who vanished without a hang-up
+// cannot hold the node in a send forever.
 void SerialSendString(std::string_view text);
 int SerialCarrierLost();
 int SerialCharReady();
@@ -35,3 +38,5 @@ int SerialInputFd();
 // Attaches the kit to given descriptors as an open line, for unit tests.
 void SerialAttachForTest(int readFd, int writeFd);
 void SerialResetForTest();
+// Shortens the stall limit, for tests.
+void SerialSetStallLimitForTest(double seconds);

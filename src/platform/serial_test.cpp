@@ -346,6 +346,49 @@ TEST(Serial, AHangUpEndsASendBlockedOnAFullLine) {
     SignalsResetForTest();
 }
 
+// A caller who vanished without a hang-up: nothing reads the line any more. The send gives up once
+// the line has taken nothing for the stall limit, and the carrier counts as lost; a slow reader
+// that keeps taking bytes is waited for however long the whole text takes.
+TEST(Serial, ALineThatTakesNothingForTheStallLimitIsALostCarrier) {
+    TestLine line = OpenLine(SOCKET);
+    SerialAttachForTest(line.ourRead, line.ourWrite);
+    SerialSetStallLimitForTest(1.0);
+    SerialSendString(std::string(16 << 20, 'x'));
+    EXPECT_EQ(SerialCarrierLost(), 1);
+    SerialClose();
+    CloseSide(line.ourRead, line.ourWrite);
+    ClosePeer(line);
+}
+
+TEST(Serial, ASlowReaderIsNotAStalledLine) {
+    TestLine line = OpenLine(SOCKET);
+    SerialAttachForTest(line.ourRead, line.ourWrite);
+    SerialSetStallLimitForTest(1.0);
+    const size_t size = 4 << 20;
+    pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        // Takes the text in small bites with pauses shorter than the limit.
+        char bite[256 << 10];
+        size_t got = 0;
+        while (got < size) {
+            usleep(100000);
+            ssize_t n = read(line.peerRead, bite, sizeof bite);
+            if (n <= 0) _exit(1);
+            got += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    SerialSendString(std::string(size, 'y'));
+    EXPECT_EQ(SerialCarrierLost(), 0);
+    int status = -1;
+    waitpid(reader, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    SerialClose();
+    CloseSide(line.ourRead, line.ourWrite);
+    ClosePeer(line);
+}
+
 // Write calls this process has made so far, failed ones included (the kernel's own count).
 long long WriteCalls() {
     std::ifstream io("/proc/self/io");
