@@ -137,6 +137,10 @@ std::vector<std::string> ChildEnvironment(const RunOptions& options, const std::
     put(std::string("HOME=") + (home ? home : "/tmp"));
     put("TERM=xterm-256color");
     put("LANG=C.UTF-8");
+    // A sanitized build of the binaries reads its settings from these.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        if (const char* value = getenv(name)) put(std::string(name) + "=" + value);
+    }
     if (!comPath.empty()) put("GRAVDEN_COM1=" + comPath);
     for (const auto& entry : options.environment)
         put(entry);
