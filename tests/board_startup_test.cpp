@@ -50,7 +50,7 @@ TEST_P(FailedStartWithALine, DiagnosisOnTheConsoleOnly) {
     const auto before = Snapshot(dir);
 
     RunOptions options = Options({"N1"}, DEVICE_MODE);
-    options.commandPrefix = {"faketime", "-f", "+0 x10"};  // the handlers' pauses pass quickly
+    UseFakeTime(options, "+0 x10");  // the handlers' pauses pass quickly
     Session run = StartGravden(dir, options);
     // The view gives the terminal back when the program ends, so the lines are looked for meanwhile.
     if (!c.consoleLines.empty()) {

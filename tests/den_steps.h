@@ -27,7 +27,7 @@ inline int Prompts(const Session& run) {
 // Starts gravden on the board under faketime at the given date ("2026-12-09"), in driver mode.
 inline Session StartDenOn(const BoardDir& dir, const std::string& date) {
     RunOptions options = Options({"N1"});
-    options.commandPrefix = {"faketime", "-f", "@" + date + " 10:00:00"};
+    UseFakeTime(options, "@" + date + " 10:00:00");
     return StartGravden(dir, options);
 }
 

@@ -77,7 +77,7 @@ TEST_P(FaultDuringPlay, EndsThroughItsHandler) {
     board.timeLeft = TIME_FILE;
     BoardDir dir = MakeBoard(board);
     RunOptions options = Options({"N1"}, DEVICE_MODE);
-    options.commandPrefix = {"faketime", "-f", "+0 x10"};  // the handlers' pauses pass quickly
+    UseFakeTime(options, "+0 x10");  // the handlers' pauses pass quickly
     Session run = StartGravden(dir, options);
     ASSERT_TRUE(WalkToTheTerminal(run));
     ASSERT_EQ(RecordField(ReadPlayerRecords(dir, board).at(0), INSIDE_MARK_AT, 1), "+");
@@ -122,7 +122,7 @@ TEST(FaultAtTimeUp, SavesTheRecordAndLeavesTheTimeFile) {
     BoardDir dir = MakeBoard(board);
     ASSERT_EQ(mkdir((dir.path + "/TimeLeft.1.TMP").c_str(), 0755), 0);  // no file can be made there
     RunOptions options = Options({"N1"}, DEVICE_MODE);
-    options.commandPrefix = {"faketime", "-f", "+0 x10"};
+    UseFakeTime(options, "+0 x10");
     Session run = StartGravden(dir, options);
     ASSERT_TRUE(WaitForPause(run));
     EXPECT_TRUE(WaitForLines(run, {GENERAL_ERROR, "Possible: Unknown"}));

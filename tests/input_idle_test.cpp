@@ -31,7 +31,7 @@ TEST_P(IdleTimeOut, EndsTheVisitSilently) {
     UseLineMode(board, c.mode);
     BoardDir dir = MakeBoard(board);
     RunOptions options = Options({"N1"}, c.mode);
-    options.commandPrefix = {"faketime", "-f", "+0 x40"};  // 120 seconds pass in about three
+    UseFakeTime(options, "+0 x40");  // 120 seconds pass in about three
     Session run = StartGravden(dir, options);
     ASSERT_TRUE(WaitForPause(run, CALLER, 10));
     TypeKeys(run, CALLER, "x");
@@ -60,7 +60,7 @@ TEST(IdleTimeOut, AWaitAcrossMidnightIsNotEnded) {
     Board board = DefaultBoard();
     BoardDir dir = MakeBoard(board);
     RunOptions options = Options({"N1"});
-    options.commandPrefix = {"faketime", "-f", "@2026-12-09 23:59:20 x40"};
+    UseFakeTime(options, "@2026-12-09 23:59:20 x40");
     Session run = StartGravden(dir, options);
     ASSERT_TRUE(WaitForPause(run, CALLER, 10));
     PumpFor(run, 4);  // 160 seconds without a key, midnight 40 seconds in

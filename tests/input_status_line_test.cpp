@@ -37,7 +37,7 @@ TEST_P(StatusLine, PiecesReadBackFromTheConsole) {
     board.timeLeft = c.timeLeft;
     BoardDir dir = MakeBoard(board);
     RunOptions options = Options({"N1"}, c.mode);
-    options.commandPrefix = {"faketime", "-f", "+0 x0.1"};
+    UseFakeTime(options, "+0 x0.1");
     Session run = StartGravden(dir, options);
     ASSERT_TRUE(WaitForPause(run, CONSOLE));
     ASSERT_TRUE(WaitForText(run, CONSOLE, "^T = Chat"));

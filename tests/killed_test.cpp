@@ -29,7 +29,7 @@ TEST_P(Killed, AfterTheCommand) {
     board.messages[99] = "`@You died.";
     BoardDir dir = MakeBoard(board);
     RunOptions options = Options({"N1"});
-    options.commandPrefix = {"faketime", "-f", "+0 x10"};
+    UseFakeTime(options, "+0 x10");
     Session run = StartGravden(dir, options);
     ASSERT_TRUE(WaitForPause(run));
     TypeKeys(run, CALLER, "\r");

@@ -48,7 +48,7 @@ BoardDir FailureBoard(const FailureCase& c, LineMode mode) {
 
 Session StartFast(const BoardDir& dir, LineMode mode) {
     RunOptions options = Options({"N1"}, mode);
-    options.commandPrefix = {"faketime", "-f", "+0 x10"};
+    UseFakeTime(options, "+0 x10");
     return StartGravden(dir, options);
 }
 

@@ -340,7 +340,7 @@ TEST_P(PizzaDay, AllowsOneOrderADay) {
     board.players[0].moduleData = " ABCDE " + std::string(1, c.pizzaDay) + "  123 ";
     BoardDir dir = MakeBoard(board);
     RunOptions options = Options({"N1"});
-    options.commandPrefix = {"faketime", "-f", std::string("@") + c.date};
+    UseFakeTime(options, std::string("@") + c.date);
     Session run = StartGravden(dir, options);
     ASSERT_TRUE(WalkToTheTerminal(run));
     TypeKeys(run, CALLER, "3");

@@ -535,3 +535,18 @@ std::string Printable(std::string_view bytes) {
     }
     return out;
 }
+
+void UseFakeTime(RunOptions& options, const std::string& setting) {
+    const char* const libraries[] = {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                                     "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
+                                     "/usr/lib/faketime/libfaketime.so.1"};
+    std::string library = libraries[0];
+    for (const char* candidate : libraries) {
+        if (access(candidate, R_OK) == 0) {
+            library = candidate;
+            break;
+        }
+    }
+    options.environment.push_back("LD_PRELOAD=" + library);
+    options.environment.push_back("FAKETIME=" + setting);
+}

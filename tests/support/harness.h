@@ -55,7 +55,8 @@ struct RunOptions {
     // Extra "NAME=value" entries, added to (or replacing) the harness's base environment, which is
     // PATH, HOME, TERM=xterm-256color, LANG=C.UTF-8 and, in device mode, GRAVDEN_COM1.
     std::vector<std::string> environment;
-    // Words put in front of the program, e.g. {"faketime", "-f", "@2026-12-09 10:00:00 x10"}.
+    // Words put in front of the program (a wrapper such as strace). For a faked clock use
+    // UseFakeTime instead.
     std::vector<std::string> commandPrefix;
     // The binary to run; GRAVDEN_SETUP_BINARY for the setup program.
     std::string program = GRAVDEN_BINARY;
@@ -66,6 +67,12 @@ struct RunOptions {
     // Driver mode only: what the line is.
     DriverLine driverLine = LINE_PTY;
 };
+
+// Runs the program on a faked clock: libfaketime preloaded with the given FAKETIME setting, such as
+// "@2026-12-09 10:00:00" (start there and run) or "+0 x10" (ten times as fast). The faketime
+// wrapper is not used: it names a semaphore after its own pid and leaves it behind when it is
+// killed, so a later wrapper with a reused pid fails to start.
+void UseFakeTime(RunOptions& options, const std::string& setting);
 
 // Options with the arguments and mode set and the rest as default (designated initializers would
 // warn about the fields left out).
