@@ -109,6 +109,25 @@ INSTANTIATE_TEST_SUITE_P(
                       LairCase{"OtherKills", "X", "K", KILL}, LairCase{"OtherEnter", "X", "\r", NO_MATCH}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Coming in and asking for the room again is no choice in front of Grave Shade: a caller who hangs
+// up then finds both doors still open on the next visit.
+TEST(LairDoors, StayOpenWhenTheCallerLeavesWithoutAChoice) {
+    Board board = LairBoard("M");
+    BoardDir dir = MakeBoard(board);
+    Session run = StartVisit(dir, DRIVER_MODE);
+    ASSERT_TRUE(WalkToTheLair(run));
+    const int prompts = PromptCount(run);
+    TypeKeys(run, CALLER, "?");
+    ASSERT_TRUE(WaitUntil(run, [&] { return PromptCount(run) > prompts; }));
+    ASSERT_TRUE(WaitForText(run, CALLER, "Location: The Lair", 0));
+    HangUp(run);
+    ASSERT_TRUE(WaitForExit(run).exited);
+    std::string record = CallerRecord(dir, board);
+    EXPECT_EQ(RecordField(record, STATUE_OPEN_AT, 1), "*");
+    EXPECT_EQ(RecordField(record, PANEL_DOOR_OPEN_AT, 1), "(");
+    EXPECT_EQ(RecordField(record, 16, 8), "500     ") << "no reward";
+}
+
 // The death is told on the screen and in the news, and the record goes back to the host killed;
 // the program ends at once, without the main loop's slain message and without a time file.
 TEST(LairDeath, TheNewsLineAndTheRecord) {
