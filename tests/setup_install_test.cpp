@@ -202,4 +202,20 @@ TEST(SetupErrors, AFileErrorAfterTheCheckNamesTheFileAndDeletesNothing) {
     ASSERT_TRUE(BackToMenu(run));
 }
 
+// A directory named SHADELOG.DAT is no log: the install must not report success without one.
+TEST(SetupErrors, ADirectoryInPlaceOfTheLogIsNamedOnTheErrorScreen) {
+    MazoriaDir maz;
+    std::filesystem::create_directory(maz.dir.path + "/maz/SHADELOG.DAT");
+    Session run = StartSetup(maz.dir);
+    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
+    TypeKeys(run, CONSOLE, "Y");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "Press <enter> to continue:"));
+    std::string error = RowText(run.console, 1);
+    EXPECT_EQ(error.rfind("  ERROR: ", 0), 0u) << DescribeScreen(run.console);
+    EXPECT_NE(error.find("SHADELOG.DAT"), std::string::npos) << error;
+    EXPECT_EQ(CountOnScreen(run.console, INSTALLED), 0);
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), SetupEntryLines("/bbs/gsd/"));
+    ASSERT_TRUE(BackToMenu(run));
+}
+
 }  // namespace

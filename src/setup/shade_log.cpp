@@ -5,9 +5,12 @@
 
 namespace {
 
+// A log that can be read from. A directory of that name opens here but reads nothing (DOS would
+// not open it at all), so it counts as missing and its creation fails on the error screen.
 bool ShadeLogOpens(const std::string& path) {
     try {
         FileHandle file = OpenForReading(path);
+        ReadAt(file, 0, 1);
         CloseFile(file);
         return true;
     } catch (const RuntimeFault&) {
