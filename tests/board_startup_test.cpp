@@ -1,5 +1,6 @@
-// A failed start on a node with a caller's line: the handlers' diagnoses reach the sysop's console
-// and nothing of them the caller's line; every file of the board stays as it was.
+// Start-up on a node with a caller's line. A failed start: the handlers' diagnoses reach the sysop's
+// console and nothing of them the caller's line; every file of the board stays as it was. A good
+// start: what the start-up save leaves on disk, and a caller the player file does not hold.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -91,5 +92,50 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 {FATAL, "Possible: DATA directory not found... please run Install."}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+constexpr int FLAGS_AT = 37;
+
+// The start-up save comes before the skill level is raised in memory: at the title pause the file
+// still holds the stored 0 with the inside mark set; the save before the first command writes 1.
+TEST(StartUpSave, KeepsTheStoredSkillLevelUntilTheNextSave) {
+    Board board = DefaultBoard();
+    board.players[0].skillLevel = "0";
+    BoardDir dir = MakeBoard(board);
+    Session run = StartVisit(dir, DRIVER_MODE);
+    ASSERT_TRUE(WaitForPause(run));
+    std::string record = ReadPlayerRecords(dir, board).at(0);
+    EXPECT_EQ(RecordField(record, 75, 2), "0 ");
+    EXPECT_EQ(RecordField(record, FLAGS_AT + 12, 1), "+");
+    TypeKeys(run, CALLER, "\r");
+    ASSERT_TRUE(WaitForText(run, CALLER, "Your Command?"));
+    EXPECT_EQ(RecordField(ReadPlayerRecords(dir, board).at(0), 75, 2), "1 ");
+    HangUp(run);
+    EXPECT_TRUE(WaitForExit(run).exited);
+}
+
+// The name list names a player that PLAYERS.DAT does not hold: the visit goes on with empty fields,
+// no save finds a record, and the empty hit points end it by the killed path after the first
+// command, with the time file written.
+TEST(StartUp, AGameNameWithoutARecordEndsByTheKilledPathAndSavesNothing) {
+    Board board = DefaultBoard();
+    board.nameList = {"John Caller~Ghost"};
+    board.messages[99] = "`@You died.";
+    board.timeLeft = "30,0\r\n";  // a form the module never writes
+    BoardDir dir = MakeBoard(board);
+    const std::vector<std::string> before = ReadPlayerRecords(dir, board);
+    RunOptions options = Options({"N1"});
+    UseFakeTime(options, "+0 x10");  // the killed path's pause passes quickly
+    Session run = StartGravden(dir, options);
+    ASSERT_TRUE(WaitForPause(run));
+    TypeKeys(run, CALLER, "\r");
+    ASSERT_TRUE(WaitForBytes(run, CALLER, "\x1b[0;31;40m]: \x1b[1;33;40m"));  // the prompt's end
+    TypeKeys(run, CALLER, "z");
+    ExitResult end = WaitForExit(run);
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_TRUE(WaitForBytes(run, CALLER, "\x1b[1;31;40mYou died.\r\n\r\n\r\n", 0));
+    EXPECT_EQ(ReadPlayerRecords(dir, board), before);
+    EXPECT_NE(ReadFile(dir, "TimeLeft.1"), board.timeLeft) << "written back on the way out";
+}
 
 }  // namespace
