@@ -34,6 +34,15 @@ int RowOf(const Screen& screen, std::string_view text) {
     return 0;
 }
 
+// Installs the module from maz/ and confirms; the first row of the screen that ends with the
+// pause prompt (empty when that screen never came).
+std::string InstallAndReadFirstRow(Session& run) {
+    if (!EnterPaths(run, "a", "maz/", "/bbs/gsd/")) return {};
+    TypeKeys(run, CONSOLE, "Y");
+    if (!WaitForText(run, CONSOLE, "Press <enter> to continue:")) return {};
+    return RowText(run.console, 1);
+}
+
 TEST(SetupInstall, IntoADirectoryWithoutAListCreatesListAndLog) {
     MazoriaDir maz;
     Session run = StartSetup(maz.dir);
@@ -180,10 +189,7 @@ TEST(SetupErrors, AFileErrorAfterTheCheckNamesTheFileAndDeletesNothing) {
     WriteFile(maz.dir, "maz/IGM.DAT", OTHER_MODULE);
     std::filesystem::create_directory(maz.dir.path + "/maz/IGM.TMP");  // cannot be written
     Session run = StartSetup(maz.dir);
-    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
-    TypeKeys(run, CONSOLE, "Y");
-    ASSERT_TRUE(WaitForText(run, CONSOLE, "Press <enter> to continue:"));
-    std::string error = RowText(run.console, 1);
+    std::string error = InstallAndReadFirstRow(run);
     EXPECT_EQ(error.rfind("  ERROR: ", 0), 0u) << DescribeScreen(run.console);
     EXPECT_NE(error.find("IGM.TMP"), std::string::npos) << error;
     EXPECT_NE(error.find("directory"), std::string::npos) << error;  // the system's reason
@@ -207,10 +213,7 @@ TEST(SetupErrors, ADirectoryInPlaceOfTheLogIsNamedOnTheErrorScreen) {
     MazoriaDir maz;
     std::filesystem::create_directory(maz.dir.path + "/maz/SHADELOG.DAT");
     Session run = StartSetup(maz.dir);
-    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
-    TypeKeys(run, CONSOLE, "Y");
-    ASSERT_TRUE(WaitForText(run, CONSOLE, "Press <enter> to continue:"));
-    std::string error = RowText(run.console, 1);
+    std::string error = InstallAndReadFirstRow(run);
     EXPECT_EQ(error.rfind("  ERROR: ", 0), 0u) << DescribeScreen(run.console);
     EXPECT_NE(error.find("SHADELOG.DAT"), std::string::npos) << error;
     EXPECT_EQ(CountOnScreen(run.console, INSTALLED), 0);
