@@ -27,20 +27,6 @@ void PrintTo(const StartCase& c, std::ostream* out) {
 
 class FailedStartWithALine : public ::testing::TestWithParam<StartCase> {};
 
-// The lines must stand on the console in order, each on a row below the one before.
-::testing::AssertionResult LinesInOrder(const Screen& screen, const std::vector<std::string>& lines) {
-    int row = 0;
-    for (const std::string& line : lines) {
-        int found = 0;
-        for (int r = row + 1; r <= screen.rows && found == 0; ++r)
-            if (RowText(screen, r).find(line) != std::string::npos) found = r;
-        if (found == 0)
-            return ::testing::AssertionFailure() << "\"" << line << "\" missing\n" << DescribeScreen(screen);
-        row = found;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST_P(FailedStartWithALine, DiagnosisOnTheConsoleOnly) {
     const StartCase& c = GetParam();
     Board board = DefaultBoard();

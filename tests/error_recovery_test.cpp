@@ -19,20 +19,6 @@ const std::string GENERAL_ERROR = DefaultMessages()[226];
 constexpr int INSIDE_MARK_AT = 37 + 12;    // flags character 13: "+" while inside the module
 const char* const TIME_FILE = "7,30\r\n";  // a form the module never writes
 
-// The lines stand on the console in order, each on a row below the one before.
-::testing::AssertionResult LinesInOrder(const Screen& screen, const std::vector<std::string>& lines) {
-    int row = 0;
-    for (const std::string& line : lines) {
-        int found = 0;
-        for (int r = row + 1; r <= screen.rows && found == 0; ++r)
-            if (RowText(screen, r).find(line) != std::string::npos) found = r;
-        if (found == 0)
-            return ::testing::AssertionFailure() << "\"" << line << "\" missing\n" << DescribeScreen(screen);
-        row = found;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // Waits for the lines while the handler pauses: the view gives the terminal back at the end.
 ::testing::AssertionResult WaitForLines(Session& run, const std::vector<std::string>& lines) {
     WaitUntil(

@@ -197,5 +197,7 @@ const std::string& CallerBytes(const Session& run);
 
 // Text for failure messages: the screen with row numbers.
 std::string DescribeScreen(const Screen& screen);
+// Success when each line stands (as part of a row) on the screen, each on a row below the one before.
+::testing::AssertionResult LinesInOrder(const Screen& screen, const std::vector<std::string>& lines);
 // Bytes written readably: ESC as "\e", other control bytes as "\xNN".
 std::string Printable(std::string_view bytes);

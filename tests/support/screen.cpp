@@ -228,3 +228,16 @@ std::string DescribeScreen(const Screen& screen) {
     }
     return out.str();
 }
+
+::testing::AssertionResult LinesInOrder(const Screen& screen, const std::vector<std::string>& lines) {
+    int row = 0;
+    for (const std::string& line : lines) {
+        int found = 0;
+        for (int r = row + 1; r <= screen.rows && found == 0; ++r)
+            if (RowText(screen, r).find(line) != std::string::npos) found = r;
+        if (found == 0)
+            return ::testing::AssertionFailure() << "\"" << line << "\" missing\n" << DescribeScreen(screen);
+        row = found;
+    }
+    return ::testing::AssertionSuccess();
+}
