@@ -69,13 +69,13 @@ std::string CastRow(const PlayerRecord& record, const std::string& storedName,
                     const std::string& callerName) {
     const std::string& flags = record.flags;
     std::string row = storedName == callerName ? "`@" : "`4";
-    row += CharAt(flags, 13) != ' ' ? "-> `$" : "   `$";
+    row += CharAt(flags, FLAG_INSIDE) != ' ' ? "-> `$" : "   `$";
     row += UpperCase(record.sex) == "F" ? FixWidth(record.sex, 3) : std::string(3, ' ');
     int backQuotes = static_cast<int>(std::count(storedName.begin(), storedName.end(), '`'));
     row += FixWidth(storedName, 20 + 2 * backQuotes);  // colour codes keep the visible width at 20
     row += "`@" + FixWidth(record.skillLevel, 7);
     row += FixWidth(record.experience, 14);
-    row += FixWidth(CharAt(flags, 2) == ' ' ? "`%YES" : "`4NO", 10);
+    row += FixWidth(CharAt(flags, FLAG_KILLED) == ' ' ? "`%YES" : "`4NO", 10);
     row += FixWidth("`5" + record.hostField90, 9);
     row += FixWidth("`2" + FlagText(flags, 16, 3), 8);
     std::string mark = FlagText(flags, 11, 1);

@@ -21,7 +21,6 @@ constexpr int EXPERIENCE_WIDTH = 8;
 constexpr int WISDOM_FIELD_WIDTH = 56;
 constexpr int WISDOM_LENGTH = 55;
 constexpr size_t WISDOM_SHORTEST = 2;
-constexpr int KILLED_MARK = 2;  // position in flags
 
 // "A" to "L" are weapons 1 to 12; any other character, or none, is entry 0.
 int EncounterWeaponIndex(const std::string& weaponCode) {
@@ -36,7 +35,7 @@ int EncounterWeaponIndex(const std::string& weaponCode) {
     Show("`2 have killed her when you had the chance!  But it is too late.  You are" + CrLf);
     Show("`2 struck by her poisonous venom.  It acts quickly, and you fall to the floor." + CrLf + CrLf);
     AddNews("`$" + caller.name + " `@was `%killed `@by the heartless `%G`7r`8ave `%S`7h`8ade.", 1);
-    SetCharAt(caller.flags, KILLED_MARK, '^');
+    SetCharAt(caller.flags, FLAG_KILLED, KILLED_MARK);
     caller.hitPoints = PlainNumber(0);
     PressAnyKey();
     ExitToHost();

@@ -5,6 +5,12 @@
 
 #include <string>
 
+// Marks the module sets in `flags`, by position from 1.
+constexpr int FLAG_KILLED = 2;   // KILLED_MARK once the caller is dead, blank while alive
+constexpr int FLAG_INSIDE = 13;  // INSIDE_MARK while the caller is inside the module, else blank
+constexpr char KILLED_MARK = '^';
+constexpr char INSIDE_MARK = '+';
+
 struct PlayerRecord {
     std::string name;            // 1-15 game name
     std::string bucksOnHand;     // 16-23

@@ -1,5 +1,6 @@
 #include "module/lifecycle/exit.h"
 
+#include "module/common/text.h"
 #include "module/hostdata/player_file.h"
 #include "module/lifecycle/host_config.h"
 #include "module/lifecycle/lifecycle_state.h"
@@ -11,8 +12,7 @@
 
 void ExitToHost() {
     SerialSetCarrierMode(1);
-    std::string& flags = lifecycle.callerRecord.flags;
-    if (flags.size() >= 13) flags[12] = ' ';  // no longer inside the module
+    SetCharAt(lifecycle.callerRecord.flags, FLAG_INSIDE, ' ');
     SavePlayer();
     TickOff();
     if (PortInUse()) SerialClose();

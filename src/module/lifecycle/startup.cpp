@@ -110,7 +110,7 @@ void FindCaller() {
 // Marks the caller as inside the module and saves; from here on every way out saves.
 void EnterModule() {
     RepairPuzzleCodes();
-    SetCharAt(lifecycle.callerRecord.flags, 13, '+');
+    SetCharAt(lifecycle.callerRecord.flags, FLAG_INSIDE, INSIDE_MARK);
     lifecycle.playerLoaded = true;
     SavePlayer();
     DrawStatusLine();
@@ -142,7 +142,7 @@ void MainLoop() {
             SavePlayer();
             result = RoomCommand(lifecycle.CurrentRoom);
             if (NumericValue(caller.hitPoints) < 1) {
-                SetCharAt(caller.flags, 2, '^');
+                SetCharAt(caller.flags, FLAG_KILLED, KILLED_MARK);
                 ShowMessage(MESSAGE_KILLED);
                 Show(CrLf);
                 Pause(2);
