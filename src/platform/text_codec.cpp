@@ -37,13 +37,10 @@ iconv_t OpenConverter(const char* to, const char* from) {
     return converter;
 }
 
-// Converts a whole input with one converter; false when iconv refuses the input.
-bool ConvertAll(iconv_t converter, std::string_view input, std::string& output) {
-    char buffer[64];
-    char* in = const_cast<char*>(input.data());
-    size_t inLeft = input.size();
-    output.clear();
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+// Converts from `in` on, appending to `output`, until the input ends (true) or iconv refuses a
+// character (false; `in` and `inLeft` then point at it).
+bool ConvertRun(iconv_t converter, char*& in, size_t& inLeft, std::string& output) {
+    char buffer[256];
     while (inLeft > 0) {
         char* out = buffer;
         size_t outLeft = sizeof buffer;
@@ -52,6 +49,15 @@ bool ConvertAll(iconv_t converter, std::string_view input, std::string& output) 
         if (result == static_cast<size_t>(-1) && errno != E2BIG) return false;
     }
     return true;
+}
+
+// Converts a whole input with one converter; false when iconv refuses the input.
+bool ConvertAll(iconv_t converter, std::string_view input, std::string& output) {
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    output.clear();
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    return ConvertRun(converter, in, inLeft, output);
 }
 
 // The code point of one character in UTF-32LE.
@@ -96,16 +102,10 @@ std::string ConvertToCp437(std::string_view utf8) {
     static iconv_t converter = OpenConverter("CP437", "UTF-8");
     std::string result;
     result.reserve(utf8.size());
-    char buffer[256];
     char* in = const_cast<char*>(utf8.data());
     size_t inLeft = utf8.size();
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    while (inLeft > 0) {
-        char* out = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t converted = iconv(converter, &in, &inLeft, &out, &outLeft);
-        result.append(buffer, out - buffer);
-        if (converted != static_cast<size_t>(-1) || errno == E2BIG) continue;
+    while (!ConvertRun(converter, in, inLeft, result)) {
         // EILSEQ or an incomplete sequence at the end: one "?" for the character, then go on.
         const size_t length = Utf8SequenceLength(static_cast<unsigned char>(*in));
         size_t skip = 1;
