@@ -6,7 +6,6 @@
 #include <ostream>
 #include <regex>
 
-#include "den_steps.h"
 #include "support/board.h"
 #include "support/harness.h"
 #include "support/visit.h"

@@ -92,8 +92,7 @@ TEST(StartUpSave, KeepsTheStoredSkillLevelUntilTheNextSave) {
     std::string record = ReadPlayerRecords(dir, board).at(0);
     EXPECT_EQ(RecordField(record, 75, 2), "0 ");
     EXPECT_EQ(RecordField(record, FLAGS_AT + 12, 1), "+");
-    TypeKeys(run, CALLER, "\r");
-    ASSERT_TRUE(WaitForText(run, CALLER, "Your Command?"));
+    ASSERT_TRUE(Command(run, "\r"));
     EXPECT_EQ(RecordField(ReadPlayerRecords(dir, board).at(0), 75, 2), "1 ");
     HangUp(run);
     EXPECT_TRUE(WaitForExit(run).exited);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "den_steps.h"
 #include "support/board.h"
 #include "support/harness.h"
 #include "support/visit.h"
@@ -24,11 +23,8 @@ Board HallwayBoard() {
 
 ::testing::AssertionResult IntoTheHallway(Session& run) {
     ::testing::AssertionResult step = EnterTheDen(run);
-    if (step) step = Command(run, "e");
-    if (step) step = Command(run, "t");
-    if (step && !ScreenHolds(run.caller, "Location: A Dark and Sinister Hallway")) {
-        return ::testing::AssertionFailure() << DescribeScreen(run.caller);
-    }
+    if (step) step = EnterRoom(run, "e", "Chamber of the Grave Shade");
+    if (step) step = EnterRoom(run, "t", "A Dark and Sinister Hallway");
     return step;
 }
 

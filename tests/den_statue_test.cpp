@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "den_steps.h"
 #include "support/board.h"
 #include "support/harness.h"
 #include "support/visit.h"
@@ -23,7 +22,7 @@ Board StatueBoard(char jewelTryDay, const std::string& code) {
 
 ::testing::AssertionResult IntoTheChamber(Session& run) {
     ::testing::AssertionResult step = EnterTheDen(run);
-    if (step) step = Command(run, "e");
+    if (step) step = EnterRoom(run, "e", "Chamber of the Grave Shade");
     return step;
 }
 

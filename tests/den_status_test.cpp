@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "den_steps.h"
 #include "support/board.h"
 #include "support/harness.h"
 #include "support/visit.h"

@@ -26,22 +26,6 @@ const char* const TIME_FILE = "7,30\r\n";  // a form the module never writes
     return LinesInOrder(run.console, lines);
 }
 
-::testing::AssertionResult EnterRoom(Session& run, const std::string& key, const std::string& room) {
-    TypeKeys(run, CALLER, key);
-    ::testing::AssertionResult there = WaitForText(run, CALLER, "Location: " + room);
-    if (!there) return there;
-    return WaitForText(run, CALLER, "Your Command?");
-}
-
-// At the Information Center's prompt, with the caller's record saved once more.
-::testing::AssertionResult WalkToTheTerminal(Session& run) {
-    ::testing::AssertionResult step = WaitForPause(run);
-    if (step) step = EnterRoom(run, "x", "Lobby of the Lair");
-    if (step) step = EnterRoom(run, "E", "Chamber of the Grave Shade");
-    if (step) step = EnterRoom(run, "O", "Information Center");
-    return step;
-}
-
 struct PlayFault {
     const char* name;
     std::function<void(const BoardDir&)> breakBoard;  // at the terminal's prompt

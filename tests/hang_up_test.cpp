@@ -54,8 +54,7 @@ TEST_P(LineDrop, SavesTheCallerAndEndsWithStatusZero) {
     if (c.stage != DURING_START_UP) {
         ASSERT_TRUE(WaitForPause(run, side));
         if (c.stage == IN_THE_LOBBY) {
-            TypeKeys(run, side, "\r");
-            ASSERT_TRUE(WaitForText(run, side, "Your Command?"));
+            ASSERT_TRUE(EnterRoom(run, "\r", "Lobby of the Lair"));
         }
         PumpFor(run, 0.1);
         ASSERT_TRUE(Running(run)) << "the program should wait for a key";

@@ -57,10 +57,12 @@ TEST(Chat, TheWalkFromKeyToBreakInToRedraw) {
     // The second Ctrl-T ends the chat; the prompt takes it as its redraw.
     const size_t before = CallerBytes(run).size();
     TypeKeys(run, CONSOLE, CTRL_T);
-    ASSERT_TRUE(
-        WaitUntil(run, [&] { return CallerBytes(run).find("\x1b[2J", before) != std::string::npos; }));
-    ASSERT_TRUE(WaitForText(run, CALLER, "Location: Lobby of the Lair"));
-    ASSERT_TRUE(WaitForBytes(run, CALLER, PROMPT_END));
+    ASSERT_TRUE(WaitUntil(run, [&] {
+        const std::string& bytes = CallerBytes(run);
+        size_t clear = bytes.find("\x1b[2J", before);
+        return clear != std::string::npos && bytes.find(PROMPT_END, clear) != std::string::npos;
+    }));
+    ASSERT_TRUE(WaitForText(run, CALLER, "Location: Lobby of the Lair", 0));
     EXPECT_FALSE(ScreenHolds(run.caller, "hiyo"));
 
     // The chat is over: the caller's keys are commands again.

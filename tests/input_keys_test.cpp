@@ -15,14 +15,6 @@ namespace {
 const std::string RED = "\x1b[0;31;40m";
 const std::string YELLOW = "\x1b[1;33;40m";
 
-// Starts a visit on the board and goes past the title pause into the lobby's prompt.
-::testing::AssertionResult IntoTheLobby(Session& run) {
-    ::testing::AssertionResult step = WaitForPause(run, KeySide(run));
-    if (!step) return step;
-    TypeKeys(run, KeySide(run), "x");
-    return WaitForBytes(run, CALLER, PROMPT_END);
-}
-
 struct EchoCase {
     const char* name;
     std::string key;     // typed on the caller's line, unless functionKey
@@ -45,7 +37,7 @@ TEST_P(KeyEcho, AtTheLobbyPrompt) {
     UseLineMode(board, mode);
     BoardDir dir = MakeBoard(board);
     Session run = StartVisit(dir, mode);
-    ASSERT_TRUE(IntoTheLobby(run));
+    ASSERT_TRUE(EnterTheDen(run));
     const size_t before = CallerBytes(run).size();
     if (c.functionKey) {
         PressConsoleKey(run, c.functionKey);
@@ -71,19 +63,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyEcho,
 // moduleData with both doors open, so the caller can walk into the Lair.
 const std::string DOORS_OPEN = " ABCDE*   123(";
 
-::testing::AssertionResult EnterRoom(Session& run, const std::string& key, const std::string& room) {
-    TypeKeys(run, CALLER, key);
-    ::testing::AssertionResult there = WaitForText(run, CALLER, "Location: " + room);
-    if (!there) return there;
-    return WaitForBytes(run, CALLER, PROMPT_END);
-}
-
 // Into the Lair, where killing Grave Shade asks whether to add to the ShadeLog.
 ::testing::AssertionResult ToTheShadeLogQuestion(Session& run) {
-    ::testing::AssertionResult step = IntoTheLobby(run);
-    if (step) step = EnterRoom(run, "E", "Chamber of the Grave Shade");
-    if (step) step = EnterRoom(run, "T", "A Dark and Sinister Hallway");
-    if (step) step = EnterRoom(run, "O", "The Lair");
+    ::testing::AssertionResult step = WalkToTheLair(run);
     if (!step) return step;
     TypeKeys(run, CALLER, "K");
     return WaitForText(run, CALLER, "Do you wish to add Wisdom to the ShadeLog? (Y/N):");

@@ -13,21 +13,10 @@ namespace {
 const std::string DOORS_OPEN = " ABCDE*   123(";            // moduleData: both doors open
 const std::string ENTRY_START = "`0 Crusher         - `2";  // a ShadeLog line before the words
 
-::testing::AssertionResult EnterRoom(Session& run, const std::string& key, const std::string& room) {
-    TypeKeys(run, CALLER, key);
-    ::testing::AssertionResult there = WaitForText(run, CALLER, "Location: " + room);
-    if (!there) return there;
-    return WaitForBytes(run, CALLER, PROMPT_END);
-}
-
 // Through the lobby, the chamber and the hallway into the Lair; Grave Shade is killed and the
 // caller says yes to the ShadeLog, so the line is being read.
 ::testing::AssertionResult ToTheWisdomLine(Session& run) {
-    ::testing::AssertionResult step = WaitForPause(run);
-    if (step) step = EnterRoom(run, "x", "Lobby of the Lair");
-    if (step) step = EnterRoom(run, "E", "Chamber of the Grave Shade");
-    if (step) step = EnterRoom(run, "T", "A Dark and Sinister Hallway");
-    if (step) step = EnterRoom(run, "O", "The Lair");
+    ::testing::AssertionResult step = WalkToTheLair(run);
     if (!step) return step;
     TypeKeys(run, CALLER, "K");
     step = WaitForText(run, CALLER, "(Y/N):");

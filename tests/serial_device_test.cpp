@@ -67,7 +67,7 @@ TEST_P(SerialDevice, RawWithItsFlowControlThenGivenBack) {
     // echoed once, by the module, not by the terminal driver.
     TypeKeys(run, CALLER, "x");
     ASSERT_TRUE(WaitForBytes(run, CALLER, PauseBytes() + "x\x1b[0;37;40m"));
-    ASSERT_TRUE(WaitForText(run, CALLER, "Your Command?"));
+    ASSERT_TRUE(WaitForBytes(run, CALLER, PROMPT_END));
     TypeKeys(run, CALLER, "\r");
     ExitResult end = WaitForExit(run);
     ASSERT_TRUE(end.exited);

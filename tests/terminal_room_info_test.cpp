@@ -46,31 +46,6 @@ Board PatientBoard(const std::vector<PlayerSpec>& others) {
     return board;
 }
 
-// Keys go to the line, or to the console in local mode; the screen looked at is the same side's.
-::testing::AssertionResult EnterRoom(Session& run, const std::string& key, const std::string& room) {
-    Side side = KeySide(run);
-    TypeKeys(run, side, key);
-    ::testing::AssertionResult there = WaitForText(run, side, "Location: " + room);
-    if (!there) return there;
-    return WaitForText(run, side, "Your Command?");
-}
-
-::testing::AssertionResult WalkToTheTerminal(Session& run) {
-    ::testing::AssertionResult step = WaitForPause(run, KeySide(run));
-    if (step) step = EnterRoom(run, "x", "Lobby of the Lair");
-    if (step) step = EnterRoom(run, "E", "Chamber of the Grave Shade");
-    if (step) step = EnterRoom(run, "O", INFO_CENTER);
-    return step;
-}
-
-int Pauses(const Session& run) {
-    const std::string& bytes = CallerBytes(run);
-    int count = 0;
-    for (size_t at = bytes.find(PauseBytes()); at != std::string::npos; at = bytes.find(PauseBytes(), at + 1))
-        ++count;
-    return count;
-}
-
 // The list's row as the caller sees it, trailing blanks cut.
 std::string ShownRow(const std::string& marker, const std::string& sex, const std::string& name,
                      const std::string& level, const std::string& experience, const std::string& alive,
@@ -103,7 +78,7 @@ TEST_P(PatientPages, PauseWhereThePagesEnd) {
     BoardDir dir = MakeBoard(board);
     Session run = StartVisit(dir, DRIVER_MODE);
     ASSERT_TRUE(WalkToTheTerminal(run));
-    const int before = Pauses(run);
+    const int before = PauseCount(run);
     TypeKeys(run, CALLER, "1");
     ASSERT_TRUE(WaitForText(run, CALLER, TITLE));
     ASSERT_TRUE(WaitForPause(run));
@@ -113,19 +88,17 @@ TEST_P(PatientPages, PauseWhereThePagesEnd) {
         EXPECT_EQ(TextAt(run.caller, 21, 7, 10), "Patient 15");
         EXPECT_EQ(RowText(run.caller, 23), std::string(20, ' ') + PAUSE_TEXT);
     }
-    TypeKeys(run, CALLER, "x");
     if (players == 16) {
+        TypeKeys(run, CALLER, "x");
         ASSERT_TRUE(WaitForText(run, CALLER, "Patient 16"));
         ASSERT_TRUE(WaitForPause(run));
         EXPECT_EQ(RowText(run.caller, 1), MESSAGE_144_VISIBLE);
         EXPECT_EQ(TextAt(run.caller, 3, 7, 10), "Patient 16");
         EXPECT_EQ(RowText(run.caller, 6), std::string(20, ' ') + PAUSE_TEXT);
         EXPECT_FALSE(ScreenHolds(run.caller, TITLE));
-        TypeKeys(run, CALLER, "x");
     }
-    ASSERT_TRUE(WaitForText(run, CALLER, "Location: " + INFO_CENTER));
-    ASSERT_TRUE(WaitForText(run, CALLER, "Your Command?"));
-    EXPECT_EQ(Pauses(run) - before, players == 16 ? 2 : 1);
+    ASSERT_TRUE(EnterRoom(run, "x", INFO_CENTER));
+    EXPECT_EQ(PauseCount(run) - before, players == 16 ? 2 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, PatientPages,
@@ -141,7 +114,7 @@ TEST(PatientList, AnEmptyNameListShowsTheHeadingsAndOnePause) {
     Session run = StartVisit(dir, DRIVER_MODE);
     ASSERT_TRUE(WalkToTheTerminal(run));
     WriteFile(dir, board.dataDirectory + "NAMELIST.DAT", "");
-    const int before = Pauses(run);
+    const int before = PauseCount(run);
     TypeKeys(run, CALLER, "1");
     ASSERT_TRUE(WaitForText(run, CALLER, TITLE));
     ASSERT_TRUE(WaitForPause(run));
@@ -151,7 +124,7 @@ TEST(PatientList, AnEmptyNameListShowsTheHeadingsAndOnePause) {
     EXPECT_EQ(RowText(run.caller, 9), std::string(20, ' ') + PAUSE_TEXT);
     TypeKeys(run, CALLER, "x");
     ASSERT_TRUE(WaitForText(run, CALLER, "Location: " + INFO_CENTER));
-    EXPECT_EQ(Pauses(run) - before, 1);
+    EXPECT_EQ(PauseCount(run) - before, 1);
 }
 
 // Equal experience in the exchange rule's order, a name listed twice, a killed player, a player
@@ -222,11 +195,11 @@ TEST(PatientList, AFullBoardInFiftyOnePages) {
     BoardDir dir = MakeBoard(board);
     Session run = StartVisit(dir, DRIVER_MODE);
     ASSERT_TRUE(WalkToTheTerminal(run));
-    const int before = Pauses(run);
+    const int before = PauseCount(run);
     TypeKeys(run, CALLER, "1");
     ASSERT_TRUE(WaitForText(run, CALLER, TITLE));
     for (int page = 1; page <= 51; ++page) {
-        ASSERT_TRUE(WaitUntil(run, [&] { return Pauses(run) - before == page; })) << "page " << page;
+        ASSERT_TRUE(WaitUntil(run, [&] { return PauseCount(run) - before == page; })) << "page " << page;
         if (page == 1) {
             EXPECT_EQ(TextAt(run.caller, 8, 7, 12), "Patient 999 ");
         }
@@ -236,7 +209,7 @@ TEST(PatientList, AFullBoardInFiftyOnePages) {
         TypeKeys(run, CALLER, "x");
     }
     ASSERT_TRUE(WaitForText(run, CALLER, "Location: " + INFO_CENTER));
-    EXPECT_EQ(Pauses(run) - before, 51);
+    EXPECT_EQ(PauseCount(run) - before, 51);
     EXPECT_EQ(CallerBytes(run).find("Left Out"), std::string::npos);
 }
 
@@ -343,20 +316,16 @@ TEST_P(PizzaDay, AllowsOneOrderADay) {
     UseFakeTime(options, std::string("@") + c.date);
     Session run = StartGravden(dir, options);
     ASSERT_TRUE(WalkToTheTerminal(run));
-    TypeKeys(run, CALLER, "3");
+    ASSERT_TRUE(Command(run, "3"));
     if (c.refused) {
-        ASSERT_TRUE(
-            WaitForText(run, CALLER, " You have already tried to order a pizza lately.  Sorry.  Try later."));
+        ASSERT_TRUE(WaitForText(run, CALLER,
+                                " You have already tried to order a pizza lately.  Sorry.  Try later.", 0));
     } else {
-        ASSERT_TRUE(WaitForText(run, CALLER, " You key in a request for a "));
+        ASSERT_TRUE(WaitForText(run, CALLER, " You key in a request for a ", 0));
     }
-    ASSERT_TRUE(WaitForText(run, CALLER, "Your Command?"));
-    TypeKeys(run, CALLER, "R");
-    ASSERT_TRUE(WaitForText(run, CALLER, "Location: Chamber of the Grave Shade"));
-    TypeKeys(run, CALLER, "R");
-    ASSERT_TRUE(WaitForText(run, CALLER, "Location: Lobby of the Lair"));
-    TypeKeys(run, CALLER, "*");
-    ASSERT_TRUE(WaitForExit(run).exited);
+    ASSERT_TRUE(EnterRoom(run, "R", "Chamber of the Grave Shade"));
+    ASSERT_TRUE(EnterRoom(run, "R", "Lobby of the Lair"));
+    ASSERT_TRUE(LeaveFromTheLobby(run));
     std::string record = ReadPlayerRecords(dir, board).at(0);
     char today = c.date[9];  // the day's last digit in "2026-12-DD ..."
     EXPECT_EQ(RecordField(record, 118, 1), std::string(1, c.refused ? c.pizzaDay : today));

@@ -26,23 +26,6 @@ Board LairBoard(const std::string& sex) {
     return board;
 }
 
-::testing::AssertionResult EnterRoom(Session& run, const std::string& key, const std::string& room) {
-    TypeKeys(run, CALLER, key);
-    ::testing::AssertionResult there = WaitForText(run, CALLER, "Location: " + room);
-    if (!there) return there;
-    return WaitForText(run, CALLER, "Your Command?");
-}
-
-// From the title screen through the lobby, the chamber and the hallway.
-::testing::AssertionResult WalkToTheLair(Session& run) {
-    ::testing::AssertionResult step = WaitForPause(run);
-    if (step) step = EnterRoom(run, "x", "Lobby of the Lair");
-    if (step) step = EnterRoom(run, "E", "Chamber of the Grave Shade");
-    if (step) step = EnterRoom(run, "T", "A Dark and Sinister Hallway");
-    if (step) step = EnterRoom(run, "O", "The Lair");
-    return step;
-}
-
 std::string CallerRecord(const BoardDir& dir, const Board& board) {
     return ReadPlayerRecords(dir, board).at(0);
 }
@@ -81,8 +64,7 @@ TEST_P(LairChoice, ClosesBothDoorsWhateverTheKey) {
     } else if (c.outcome == KILL) {
         ASSERT_TRUE(WaitForText(run, CALLER, "Do you wish to add Wisdom to the ShadeLog? (Y/N):"));
         ASSERT_TRUE(EnterRoom(run, "N", "Chamber of the Grave Shade"));
-        TypeKeys(run, CALLER, "R");
-        ASSERT_TRUE(WaitForText(run, CALLER, "Location: Lobby of the Lair"));
+        ASSERT_TRUE(EnterRoom(run, "R", "Lobby of the Lair"));
         TypeKeys(run, CALLER, "*");
     } else {
         ASSERT_TRUE(WaitForText(run, CALLER, "struck by her poisonous venom."));
@@ -116,10 +98,7 @@ TEST(LairDoors, StayOpenWhenTheCallerLeavesWithoutAChoice) {
     BoardDir dir = MakeBoard(board);
     Session run = StartVisit(dir, DRIVER_MODE);
     ASSERT_TRUE(WalkToTheLair(run));
-    const int prompts = PromptCount(run);
-    TypeKeys(run, CALLER, "?");
-    ASSERT_TRUE(WaitUntil(run, [&] { return PromptCount(run) > prompts; }));
-    ASSERT_TRUE(WaitForText(run, CALLER, "Location: The Lair", 0));
+    ASSERT_TRUE(EnterRoom(run, "?", "The Lair"));
     HangUp(run);
     ASSERT_TRUE(WaitForExit(run).exited);
     std::string record = CallerRecord(dir, board);
