@@ -59,7 +59,7 @@ void BM_CastOfCrazies(benchmark::State& state) {
     ConsoleReset();
     lifecycle.DataPath = WriteFullBoard(players);
     lifecycle.callerRecord.name = "Player 1";
-    OpenMessageFile();
+    OpenMessageFile(lifecycle.DataPath);
     for (auto _ : state) {
         KeyboardResetForTest();
         for (int page = 0; page <= PAGES_OF_A_FULL_BOARD; ++page)
@@ -80,7 +80,7 @@ void BM_CastLookups(benchmark::State& state) {
     for (auto _ : state) {
         for (int pass = 0; pass < 2; ++pass)
             for (int i = 1; i <= players; ++i)
-                LoadPlayer("Player " + std::to_string(i));
+                LoadPlayer(lifecycle.DataPath, "Player " + std::to_string(i));
     }
     std::filesystem::remove_all(lifecycle.DataPath);
 }

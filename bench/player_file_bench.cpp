@@ -9,6 +9,7 @@
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/player_file.h"
 #include "module/lifecycle/lifecycle_state.h"
+#include "module/lifecycle/save_player.h"
 #include "platform/files.h"
 
 namespace {
@@ -54,7 +55,7 @@ void BM_LoadLastPlayer(benchmark::State& state) {
     FullBoard board;
     const std::string name = Named(PLAYERS);
     for (auto _ : state) {
-        LoadPlayer(name);
+        LoadPlayer(board.directory, name);
         benchmark::DoNotOptimize(hostdata.loadedName);
     }
     if (hostdata.loadedName != name) state.SkipWithError("the last player was not found");

@@ -41,7 +41,7 @@ std::vector<CastEntry> CollectCast() {
         if (entries.size() >= static_cast<size_t>(CAST_LIMIT)) break;  // names past the room are left out
         CastEntry entry;
         entry.name = NameListValue(line);
-        LoadPlayer(entry.name);
+        LoadPlayer(lifecycle.DataPath, entry.name);
         if (!hostdata.loadedName.empty()) entry.sortKey = WholeValue(hostdata.LoadedRecord.experience);
         entries.push_back(std::move(entry));
     }
@@ -113,7 +113,7 @@ void ShowCastOfCrazies() {
     ShowHeadings();
     // Pass 2 looks every name up again, so the rows show the records as they are now.
     for (const CastEntry& entry : entries) {
-        LoadPlayer(entry.name);
+        LoadPlayer(lifecycle.DataPath, entry.name);
         if (hostdata.loadedName.empty()) continue;
         if (rowCounter == 0) {
             DrawStatusLine();

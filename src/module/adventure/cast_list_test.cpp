@@ -52,7 +52,7 @@ void WriteCastBoard(const std::vector<ListedPlayer>& players, const std::vector<
     for (int n = 1; n <= MESSAGE_CAST_HEADINGS; ++n)
         messages += FixWidth(n == MESSAGE_CAST_HEADINGS ? HEADINGS : "", 78) + "\r\n";
     WriteWholeFile(lifecycle.DataPath + "Modulex.dat", messages);
-    OpenMessageFile();
+    OpenMessageFile(lifecycle.DataPath);
 }
 
 std::vector<std::string> Names(const std::vector<CastEntry>& entries) {

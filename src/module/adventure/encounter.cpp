@@ -34,7 +34,8 @@ int EncounterWeaponIndex(const std::string& weaponCode) {
     Show("`2 Grave Shade turns around and you scream in terror!  You decide you should" + CrLf);
     Show("`2 have killed her when you had the chance!  But it is too late.  You are" + CrLf);
     Show("`2 struck by her poisonous venom.  It acts quickly, and you fall to the floor." + CrLf + CrLf);
-    AddNews("`$" + caller.name + " `@was `%killed `@by the heartless `%G`7r`8ave `%S`7h`8ade.", 1);
+    AddNews(lifecycle.NewsFile,
+            "`$" + caller.name + " `@was `%killed `@by the heartless `%G`7r`8ave `%S`7h`8ade.", 1);
     SetCharAt(caller.flags, FLAG_KILLED, KILLED_MARK);
     caller.hitPoints = PlainNumber(0);
     PressAnyKey();

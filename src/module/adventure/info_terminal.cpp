@@ -46,9 +46,10 @@ void FreePizza() {
 void LatePizza(const std::string& order) {
     PlayerRecord& caller = lifecycle.callerRecord;
     long long minutesLate = RandomWhole(10);
-    AddNews("`@Spartacus delivered a `$" + order + "`@ to", 0);
-    AddNews("`#" + caller.name + "`@ in Grave Shade's Den today.  " + caller.name + " thrashed", 0);
-    AddNews("`@him severely for every minute that the pizza was late!", 1);
+    AddNews(lifecycle.NewsFile, "`@Spartacus delivered a `$" + order + "`@ to", 0);
+    AddNews(lifecycle.NewsFile,
+            "`#" + caller.name + "`@ in Grave Shade's Den today.  " + caller.name + " thrashed", 0);
+    AddNews(lifecycle.NewsFile, "`@him severely for every minute that the pizza was late!", 1);
     long long perMinute = LevelEntry(hostdata.tables.levelExperience, WholeValue(caller.skillLevel));
     Show("`7 E`8ventually, `7Spartacus `8arrives with your pizza.  he was`7" + SignedNumber(minutesLate) +
          "`8 minutes" + CrLf);

@@ -36,7 +36,7 @@ struct StatusBench : DenTestBench {
             messages += FixWidth(text, 78) + "\r\n";
         }
         WriteWholeFile(lifecycle.DataPath + "Modulex.dat", messages);
-        OpenMessageFile();
+        OpenMessageFile(lifecycle.DataPath);
         for (int i = 0; i < 13; ++i) {
             hostdata.tables.weaponNames[i] = "weapon" + std::to_string(i);
             hostdata.tables.weaponNotes[i] = "wnote" + std::to_string(i);

@@ -30,7 +30,7 @@ struct RoomBench : DenTestBench {
         for (int n = 1; n <= 147; ++n)
             messages += FixWidth(n == 131 ? "STATUS HEADING" : "", 78) + "\r\n";
         WriteWholeFile(lifecycle.DataPath + "Modulex.dat", messages);
-        OpenMessageFile();
+        OpenMessageFile(lifecycle.DataPath);
         for (int level = 1; level <= 12; ++level)
             hostdata.tables.levelMaxHits[level] = 10 * level;
         lifecycle.minutesLeft = 30;

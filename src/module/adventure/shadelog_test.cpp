@@ -49,7 +49,7 @@ TEST(ShadeLog, TwoNodesAppendingAtOnceLoseNoLine) {
             for (int i = 0; i < LINES; ++i) {
                 std::string words = std::string(1, node) + std::to_string(i) + std::string(50, node);
                 AppendShadeLog(ShadeLogEntry("Node", words));
-                AddNews(words, 0);
+                AddNews(lifecycle.NewsFile, words, 0);
             }
             _exit(0);
         }

@@ -1,8 +1,6 @@
 #include "module/hostdata/item_tables.h"
 
 #include "module/common/text.h"
-#include "module/hostdata/hostdata_state.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 
@@ -52,8 +50,8 @@ ItemTables ParseItemTables(std::string_view bytes) {
     return tables;
 }
 
-void LoadItemTables() {
-    hostdata.tables = ParseItemTables(ReadWholeFile(lifecycle.DataPath + "Stuff.Dat"));
+ItemTables LoadItemTables(const std::string& dataPath) {
+    return ParseItemTables(ReadWholeFile(dataPath + "Stuff.Dat"));
 }
 
 long long LevelEntry(const long long (&table)[LEVEL_COUNT + 1], long long level) {

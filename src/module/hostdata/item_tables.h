@@ -21,8 +21,8 @@ struct ItemTables {
 // ends before the last item of list 14.
 ItemTables ParseItemTables(std::string_view bytes);
 
-// Loads DataPath + "Stuff.Dat" into hostdata.tables.
-void LoadItemTables();
+// The tables of dataPath + "Stuff.Dat".
+ItemTables LoadItemTables(const std::string& dataPath);
 
 // A per-level table's entry; levels below 1 read entry 1 and levels above 12 entry 12.
 long long LevelEntry(const long long (&table)[LEVEL_COUNT + 1], long long level);

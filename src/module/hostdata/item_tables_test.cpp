@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/test_data_dir.h"
 #include "platform/fault.h"
 
@@ -69,10 +68,9 @@ TEST(ParseItemTables, AFileEndingBeforeTheLastItemOfListFourteenIsAFault) {
 
 TEST(LoadItemTables, AMissingFileIsAFault) {
     TestDataDir dir;
-    EXPECT_THROW(LoadItemTables(), RuntimeFault);
+    EXPECT_THROW(LoadItemTables(dir.path), RuntimeFault);
     dir.Write("Stuff.Dat", Lines(StuffItems()));
-    LoadItemTables();
-    EXPECT_EQ(hostdata.tables.weaponNames[4], "weapon 4");
+    EXPECT_EQ(LoadItemTables(dir.path).weaponNames[4], "weapon 4");
 }
 
 TEST(LevelEntry, LevelsOutsideOneToTwelveUseTheNearestEnd) {

@@ -18,8 +18,8 @@ std::string MessageFromRecord(std::string_view record) {
     return TrimRight(record.substr(0, MESSAGE_TEXT_BYTES).substr(0, MESSAGE_SHOWN));
 }
 
-void OpenMessageFile() {
-    hostdata.messageFile = OpenForReading(lifecycle.DataPath + "Modulex.dat");
+void OpenMessageFile(const std::string& dataPath) {
+    hostdata.messageFile = OpenForReading(dataPath + "Modulex.dat");
 }
 
 void CloseMessageFile() {

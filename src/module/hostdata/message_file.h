@@ -9,8 +9,8 @@ constexpr int MESSAGE_RECORD_LENGTH = 80;
 // The text of one record's bytes: the first 75 of its first 78 bytes, trailing blanks cut.
 std::string MessageFromRecord(std::string_view record);
 
-void OpenMessageFile();   // DataPath + "Modulex.dat"; raises when it cannot
-void CloseMessageFile();  // safe when not open
+void OpenMessageFile(const std::string& dataPath);  // dataPath + "Modulex.dat"; raises when it cannot
+void CloseMessageFile();                            // safe when not open
 bool MessageFileOpen();
 
 // Record n's text; a record beyond the end reads as "". Raises when the file is not open.

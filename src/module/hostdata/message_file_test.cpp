@@ -26,7 +26,7 @@ TEST(MessageText, ReadsRecordsByNumberAndBeyondTheEndGivesEmptyText) {
     TestDataDir dir;
     dir.Write("Modulex.dat", FixWidth("first", 78) + "\r\n" + std::string(78, ' ') + "\r\n" +
                                  FixWidth(std::string(78, 'z'), 78) + "\r\n");
-    OpenMessageFile();
+    OpenMessageFile(dir.path);
     ASSERT_TRUE(MessageFileOpen());
     EXPECT_EQ(MessageText(1), "first");
     EXPECT_EQ(MessageText(2), "");
@@ -48,7 +48,7 @@ TEST(MessageText, AFailedReadLeavesTheHintNamingTheMessageFile) {
 
 TEST(OpenMessageFile, AMissingFileIsAFaultAndCreatesNothing) {
     TestDataDir dir;
-    EXPECT_THROW(OpenMessageFile(), RuntimeFault);
+    EXPECT_THROW(OpenMessageFile(dir.path), RuntimeFault);
     EXPECT_FALSE(dir.Exists("Modulex.dat"));
 }
 

@@ -1,8 +1,6 @@
 #include "module/hostdata/name_list.h"
 
 #include "module/common/text.h"
-#include "module/lifecycle/error_handlers.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -33,9 +31,6 @@ std::string FindGameName(std::string_view bytes, std::string_view key) {
     return "";
 }
 
-std::string LookupGameName(const std::string& key) {
-    InstallErrorHandler(NAME_LIST_ERROR_HANDLER);
-    const std::string gameName = FindGameName(ReadWholeFile(lifecycle.DataPath + "NAMELIST.DAT"), key);
-    InstallErrorHandler(GENERAL_ERROR_HANDLER);
-    return gameName;
+std::string LookupGameName(const std::string& dataPath, const std::string& key) {
+    return FindGameName(ReadWholeFile(dataPath + "NAMELIST.DAT"), key);
 }

@@ -11,5 +11,5 @@ std::string NameListValue(std::string_view line);
 // match raises a RuntimeFault.
 std::string FindGameName(std::string_view bytes, std::string_view key);
 
-// Looks the key up in DataPath + "NAMELIST.DAT" under the name-list error handler.
-std::string LookupGameName(const std::string& key);
+// Looks the key up in dataPath + "NAMELIST.DAT".
+std::string LookupGameName(const std::string& dataPath, const std::string& key);

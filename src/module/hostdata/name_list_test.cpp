@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "module/hostdata/test_data_dir.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "platform/fault.h"
 
 namespace {
@@ -50,22 +49,18 @@ TEST(FindGameName, ALineWithoutTildeBeforeTheMatchIsAFaultButNotAfterIt) {
     EXPECT_EQ(FindGameName("", "Joe"), "");
 }
 
-TEST(LookupGameName, ReadsUnderTheNameListHandlerAndPutsTheGeneralOneBack) {
+TEST(LookupGameName, ReadsTheListOfTheDataDirectoryGiven) {
     TestDataDir dir;
     dir.Write("NAMELIST.DAT", "Joe Caller~Crusher\r\n");
-    lifecycle.installedHandler = TABLES_ERROR_HANDLER;
-    EXPECT_EQ(LookupGameName("joe caller"), "Crusher");
-    EXPECT_EQ(lifecycle.installedHandler, GENERAL_ERROR_HANDLER);
+    EXPECT_EQ(LookupGameName(dir.path, "joe caller"), "Crusher");
 
     dir.Write("NAMELIST.DAT", "\r\nJoe Caller~Crusher\r\n");
-    EXPECT_THROW(LookupGameName("Joe Caller"), RuntimeFault);
-    EXPECT_EQ(lifecycle.installedHandler, NAME_LIST_ERROR_HANDLER);  // in force for the fault
+    EXPECT_THROW(LookupGameName(dir.path, "Joe Caller"), RuntimeFault);
 }
 
-TEST(LookupGameName, AMissingListIsAFaultUnderTheNameListHandler) {
+TEST(LookupGameName, AMissingListIsAFault) {
     TestDataDir dir;
-    EXPECT_THROW(LookupGameName("Joe Caller"), RuntimeFault);
-    EXPECT_EQ(lifecycle.installedHandler, NAME_LIST_ERROR_HANDLER);
+    EXPECT_THROW(LookupGameName(dir.path, "Joe Caller"), RuntimeFault);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "module/hostdata/test_data_dir.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "platform/fault.h"
 #include "platform/text_codec.h"
 
@@ -30,7 +29,7 @@ TEST(AddNews, TextLineAndSeparatorLineEachOnlyWhenAsked) {
     };
     for (const Case& c : cases) {
         TestDataDir dir;
-        AddNews(c.text, c.withSeparator);
+        AddNews(dir.path + "NEWS.ASC", c.text, c.withSeparator);
         EXPECT_TRUE(dir.Exists("NEWS.ASC"));  // created when missing, even with nothing to write
         EXPECT_EQ(dir.Read("NEWS.ASC"), c.written) << c.text << c.withSeparator;
     }
@@ -39,15 +38,14 @@ TEST(AddNews, TextLineAndSeparatorLineEachOnlyWhenAsked) {
 TEST(AddNews, AppendsBehindWhatIsThere) {
     TestDataDir dir;
     dir.Write("NEWS.ASC", "older news\r\n");
-    AddNews("first line", 0);
-    AddNews("second line", 1);
+    AddNews(dir.path + "NEWS.ASC", "first line", 0);
+    AddNews(dir.path + "NEWS.ASC", "second line", 1);
     EXPECT_EQ(dir.Read("NEWS.ASC"), "older news\r\nfirst line\r\nsecond line\r\n" + NEWS_SEPARATOR + "\r\n");
 }
 
 TEST(AddNews, AnEmptyNewsFilePathIsAFault) {
     TestDataDir dir;
-    lifecycle.NewsFile = "";
-    EXPECT_THROW(AddNews("line", 1), RuntimeFault);
+    EXPECT_THROW(AddNews("", "line", 1), RuntimeFault);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "module/common/text.h"
 #include "module/hostdata/hostdata_state.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "platform/files.h"
 
 namespace {
@@ -42,8 +41,8 @@ char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string PlayersPath() {
-    return lifecycle.DataPath + "PLAYERS.DAT";
+std::string PlayersPath(const std::string& dataPath) {
+    return dataPath + "PLAYERS.DAT";
 }
 
 // Where a search stopped: the matching record's number and bytes, or number 0 when none matched.
@@ -137,8 +136,8 @@ bool RecordEndsSearch(std::string_view record) {
 }
 
 // A match whose own first byte is a stop byte still fills LoadedRecord, but counts as not found.
-void LoadPlayer(const std::string& name) {
-    FileHandle file = OpenForReading(PlayersPath());
+void LoadPlayer(const std::string& dataPath, const std::string& name) {
+    FileHandle file = OpenForReading(PlayersPath(dataPath));
     const SearchResult found = SearchPlayers(file, name);
     CloseFile(file);
     hostdata.loadedName.clear();
@@ -148,13 +147,10 @@ void LoadPlayer(const std::string& name) {
 }
 
 // The whole record goes down in one pwrite at its place, so another node never reads half of it.
-void WritePlayerRecord(const std::string& searchName, const PlayerRecord& record) {
-    FileHandle file = OpenForUpdate(PlayersPath());
+void WritePlayerRecord(const std::string& dataPath, const std::string& searchName,
+                       const PlayerRecord& record) {
+    FileHandle file = OpenForUpdate(PlayersPath(dataPath));
     const SearchResult found = SearchPlayers(file, searchName);
     if (found.number != 0) WriteRecord(file, found.number, FormatPlayerRecord(record));
     CloseFile(file);
-}
-
-void SavePlayer() {
-    if (lifecycle.playerLoaded) WritePlayerRecord(lifecycle.callerRecord.name, lifecycle.callerRecord);
 }

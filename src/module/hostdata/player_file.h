@@ -19,10 +19,10 @@ bool RecordNameMatches(std::string_view record, std::string_view searchName);
 // True when the record's first byte ends a search (below 32 or above 128).
 bool RecordEndsSearch(std::string_view record);
 
-// Searches PLAYERS.DAT for `name`; on a match fills hostdata.LoadedRecord and loadedName,
-// otherwise empties loadedName.
-void LoadPlayer(const std::string& name);
-// Replaces the record of searchName with `record`; nothing when there is no match.
-void WritePlayerRecord(const std::string& searchName, const PlayerRecord& record);
-// The caller's record, when it was loaded.
-void SavePlayer();
+// Searches dataPath + "PLAYERS.DAT" for `name`; on a match fills hostdata.LoadedRecord and
+// loadedName, otherwise empties loadedName.
+void LoadPlayer(const std::string& dataPath, const std::string& name);
+// Replaces the record of searchName in dataPath + "PLAYERS.DAT" with `record`; nothing when there
+// is no match.
+void WritePlayerRecord(const std::string& dataPath, const std::string& searchName,
+                       const PlayerRecord& record);

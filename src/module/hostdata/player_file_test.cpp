@@ -7,7 +7,6 @@
 #include "module/common/text.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/test_data_dir.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "platform/fault.h"
 
 namespace {
@@ -153,12 +152,12 @@ TEST(RecordEndsSearch, FirstByteBelowThirtyTwoOrAboveOneTwentyEight) {
 TEST(LoadPlayer, FindsByNameAndKeepsTheStoredSpelling) {
     TestDataDir dir;
     dir.Write("PLAYERS.DAT", Players({StoredRecord("Alice", FULL_REST), StoredRecord("Crusher", FULL_REST)}));
-    LoadPlayer("CRUSHER");
+    LoadPlayer(dir.path, "CRUSHER");
     EXPECT_EQ(hostdata.loadedName, "Crusher");
     EXPECT_EQ(hostdata.LoadedRecord.name, "Crusher");
     EXPECT_EQ(hostdata.LoadedRecord.doorGuardName, "Guardian");
 
-    LoadPlayer("Nobody");  // not found: the name is emptied, the fields stay
+    LoadPlayer(dir.path, "Nobody");  // not found: the name is emptied, the fields stay
     EXPECT_EQ(hostdata.loadedName, "");
     EXPECT_EQ(hostdata.LoadedRecord.name, "Crusher");
 }
@@ -174,9 +173,9 @@ TEST(LoadPlayer, TheStopRules) {
         std::string odd = StoredRecord("xOdd");
         odd[0] = static_cast<char>(c.firstByte);
         dir.Write("PLAYERS.DAT", Players({StoredRecord("Alice"), odd, StoredRecord("Behind")}));
-        LoadPlayer("behind");
+        LoadPlayer(dir.path, "behind");
         EXPECT_EQ(hostdata.loadedName, c.behindFound ? "Behind" : "") << c.firstByte;
-        LoadPlayer("alice");
+        LoadPlayer(dir.path, "alice");
         EXPECT_EQ(hostdata.loadedName, "Alice") << c.firstByte;
     }
 }
@@ -184,7 +183,7 @@ TEST(LoadPlayer, TheStopRules) {
 TEST(LoadPlayer, AMatchOnAStopRecordFillsTheRecordButCountsAsNotFound) {
     TestDataDir dir;
     dir.Write("PLAYERS.DAT", Players({StoredRecord("\x81Odd", FULL_REST)}));
-    LoadPlayer("\x81odd");
+    LoadPlayer(dir.path, "\x81odd");
     EXPECT_EQ(hostdata.loadedName, "");
     EXPECT_EQ(hostdata.LoadedRecord.name, "\x81Odd");
     EXPECT_EQ(hostdata.LoadedRecord.hitPoints, "45");
@@ -199,18 +198,18 @@ TEST(LoadPlayer, FindsRecordsInEveryBlockAndTheLastOfTheFile) {
         records.push_back(StoredRecord(Named(i), "     " + std::to_string(i)));
     dir.Write("PLAYERS.DAT", Players(records));
     for (int i : {1, 272, 273, 274, 275, 546, 547, 599, 600}) {
-        LoadPlayer(Named(i));
+        LoadPlayer(dir.path, Named(i));
         EXPECT_EQ(hostdata.loadedName, Named(i));
         EXPECT_EQ(hostdata.LoadedRecord.bucksOnHand, "     " + std::to_string(i));
     }
-    LoadPlayer(Named(601));
+    LoadPlayer(dir.path, Named(601));
     EXPECT_EQ(hostdata.loadedName, "");
 }
 
 TEST(LoadPlayer, ALastRecordCutShortIsStillFound) {
     TestDataDir dir;
     dir.Write("PLAYERS.DAT", Players({StoredRecord("Alice"), StoredRecord("Tail", FULL_REST).substr(0, 92)}));
-    LoadPlayer("tail");
+    LoadPlayer(dir.path, "tail");
     EXPECT_EQ(hostdata.loadedName, "Tail");
     EXPECT_EQ(hostdata.LoadedRecord.hitPoints, "45");
     EXPECT_EQ(hostdata.LoadedRecord.doorGuardName, "");  // beyond the bytes there
@@ -219,7 +218,7 @@ TEST(LoadPlayer, ALastRecordCutShortIsStillFound) {
 
 TEST(LoadPlayer, AMissingFileIsAFault) {
     TestDataDir dir;
-    EXPECT_THROW(LoadPlayer("Bob"), RuntimeFault);
+    EXPECT_THROW(LoadPlayer(dir.path, "Bob"), RuntimeFault);
 }
 
 TEST(WritePlayerRecord, ReplacesOnlyTheMatchingRecordInPlace) {
@@ -233,7 +232,7 @@ TEST(WritePlayerRecord, ReplacesOnlyTheMatchingRecordInPlace) {
     PlayerRecord r = ParsePlayerRecord(records[273]);
     r.name = "p274";  // the spelling given is the one written
     r.hitPoints = "9";
-    WritePlayerRecord("P274", r);
+    WritePlayerRecord(dir.path, "P274", r);
     const std::string after = dir.Read("PLAYERS.DAT");
     ASSERT_EQ(after.size(), before.size());
     const size_t at = 273 * 240;
@@ -245,7 +244,7 @@ TEST(WritePlayerRecord, ReplacesOnlyTheMatchingRecordInPlace) {
     EXPECT_EQ(written[55], '|');
     EXPECT_EQ(written.substr(238), "  ");  // was "XY"
 
-    WritePlayerRecord("Nobody", r);
+    WritePlayerRecord(dir.path, "Nobody", r);
     EXPECT_EQ(dir.Read("PLAYERS.DAT"), after);
 }
 
@@ -256,30 +255,15 @@ TEST(WritePlayerRecord, NothingBehindAStopRecord) {
     dir.Write("PLAYERS.DAT", bytes);
     PlayerRecord r;
     r.name = "Behind";
-    WritePlayerRecord("Behind", r);
+    WritePlayerRecord(dir.path, "Behind", r);
     EXPECT_EQ(dir.Read("PLAYERS.DAT"), bytes);
-}
-
-TEST(SavePlayer, WritesTheCallerOnlyOnceLoaded) {
-    TestDataDir dir;
-    const std::string bytes = Players({StoredRecord("Crusher", FULL_REST)});
-    dir.Write("PLAYERS.DAT", bytes);
-    lifecycle.callerRecord = ParsePlayerRecord(bytes);
-    lifecycle.callerRecord.hitPoints = "1";
-    SavePlayer();
-    EXPECT_EQ(dir.Read("PLAYERS.DAT"), bytes);
-
-    lifecycle.playerLoaded = true;
-    SavePlayer();
-    EXPECT_EQ(dir.Read("PLAYERS.DAT").substr(58, 8), FixWidth("1", 8));
 }
 
 TEST(PlayersPath, TheDataDirectoryIsAPlainPrefix) {
     TestDataDir dir;
     std::filesystem::create_directory(dir.path + "C");
     dir.Write("CDATAPLAYERS.DAT", StoredRecord("Bob"));
-    lifecycle.DataPath = dir.path + "CDATA";
-    LoadPlayer("Bob");
+    LoadPlayer(dir.path + "CDATA", "Bob");
     EXPECT_EQ(hostdata.loadedName, "Bob");
 }
 

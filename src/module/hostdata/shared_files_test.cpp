@@ -43,13 +43,13 @@ PlayerRecord RecordOf(int i, int round) {
 int Writer(int player) {
     int wrong = 0;
     for (int round = 1; round <= ROUNDS; ++round) {
-        WritePlayerRecord(Named(player), RecordOf(player, round));
-        LoadPlayer(Named(player));
+        WritePlayerRecord(lifecycle.DataPath, Named(player), RecordOf(player, round));
+        LoadPlayer(lifecycle.DataPath, Named(player));
         if (hostdata.loadedName != Named(player) || hostdata.LoadedRecord.hitPoints != std::to_string(round))
             ++wrong;
         const std::string tag = Named(player) + " round " + std::to_string(round);
-        AddNews(tag + " first line", 0);
-        AddNews(tag + " second line", 1);
+        AddNews(lifecycle.NewsFile, tag + " first line", 0);
+        AddNews(lifecycle.NewsFile, tag + " second line", 1);
         AppendShadeLog(ShadeLogEntry(Named(player), "was here in round " + std::to_string(round)));
     }
     return wrong;

@@ -1,9 +1,9 @@
 #include "module/lifecycle/exit.h"
 
 #include "module/common/text.h"
-#include "module/hostdata/player_file.h"
 #include "module/lifecycle/host_config.h"
 #include "module/lifecycle/lifecycle_state.h"
+#include "module/lifecycle/save_player.h"
 #include "module/lifecycle/tick.h"
 #include "module/terminal/show.h"
 #include "module/terminal/terminal_state.h"

@@ -16,6 +16,7 @@
 #include "module/lifecycle/host_config.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "module/lifecycle/node_number.h"
+#include "module/lifecycle/save_player.h"
 #include "module/lifecycle/tick.h"
 #include "module/terminal/input.h"
 #include "module/terminal/modem_config.h"
@@ -76,7 +77,7 @@ void OpenNodeFiles() {
     lifecycle.ErrorHint = DATA_DIRECTORY_HINT;
     ReadModemConfig();
     ReadTimeLeft();
-    OpenMessageFile();
+    OpenMessageFile(lifecycle.DataPath);
     lifecycle.VersionText = "1.2b";
     lifecycle.CurrencyName = "Crazy Bucks";
 }
@@ -85,7 +86,7 @@ void OpenNodeFiles() {
 void LoadTablesAndStartClock() {
     InstallErrorHandler(TABLES_ERROR_HANDLER);
     lifecycle.ErrorHint = "STUFF.DAT is i/c.";
-    LoadItemTables();
+    hostdata.tables = LoadItemTables(lifecycle.DataPath);
     lifecycle.ErrorHint = "Unknown.";
     RandomSeed(TimeOfDay());
     InstallErrorHandler(GENERAL_ERROR_HANDLER);
@@ -98,9 +99,11 @@ void LoadTablesAndStartClock() {
 // Finds the caller through the name list and loads the record; a caller nobody knows leaves
 // without anything saved.
 void FindCaller() {
-    lifecycle.callerRecord.name = LookupGameName(terminal.CallerName);
+    InstallErrorHandler(NAME_LIST_ERROR_HANDLER);
+    lifecycle.callerRecord.name = LookupGameName(lifecycle.DataPath, terminal.CallerName);
+    InstallErrorHandler(GENERAL_ERROR_HANDLER);
     if (lifecycle.callerRecord.name.empty()) ExitToHost();
-    LoadPlayer(lifecycle.callerRecord.name);
+    LoadPlayer(lifecycle.DataPath, lifecycle.callerRecord.name);
     if (lifecycle.callerRecord.name.empty()) ExitToHost();
     std::string gameName = lifecycle.callerRecord.name;
     TakeLoadedRecord();
