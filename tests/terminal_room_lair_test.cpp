@@ -91,6 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LairCase{"OtherKills", "X", "K", KILL}, LairCase{"OtherEnter", "X", "\r", NO_MATCH}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A hostile Stuff.Dat: eight times its level amounts is more than any whole number holds. The
+// reward still takes each field to its end, upwards for the bucks and downwards for the
+// experience, instead of wrapping round (which once cost the caller 8 bucks).
+TEST(LairReward, HostileLevelAmountsStayWithinTheRecord) {
+    Board board = LairBoard("M");
+    board.stuff.levelBucks[2] = 9223372036854775807LL;
+    board.stuff.levelExperience[2] = -9223372036854775807LL;
+    board.players[0].experience = "99999999";
+    BoardDir dir = MakeBoard(board);
+    Session run = StartVisit(dir, DRIVER_MODE);
+    ASSERT_TRUE(WalkToTheLair(run));
+    TypeKeys(run, CALLER, "K");
+    ASSERT_TRUE(WaitForText(run, CALLER, "Do you wish to add Wisdom to the ShadeLog? (Y/N):"));
+    ASSERT_TRUE(EnterRoom(run, "N", "Chamber of the Grave Shade"));
+    HangUp(run);
+    ASSERT_TRUE(WaitForExit(run).exited);
+    std::string record = CallerRecord(dir, board);
+    EXPECT_EQ(RecordField(record, 16, 8), "99999999");
+    EXPECT_EQ(RecordField(record, 67, 8), "-9999999");
+}
+
 // Coming in and asking for the room again is no choice in front of Grave Shade: a caller who hangs
 // up then finds both doors still open on the next visit.
 TEST(LairDoors, StayOpenWhenTheCallerLeavesWithoutAChoice) {

@@ -4,6 +4,7 @@
 #include "module/adventure/info_terminal.h"
 #include "module/adventure/module_data.h"
 #include "module/adventure/rooms.h"
+#include "module/common/saturating.h"
 #include "module/common/text.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
@@ -60,8 +61,10 @@ int KillGraveShade() {
     Show("`2 shadow.  A blast of spiraling, colorful rays of light fill the room and" + CrLf);
     Show("`2 converge on you.  You feel richer, and more experienced now." + CrLf + CrLf);
     long long level = WholeValue(caller.skillLevel);
-    AddToRecordField(caller.bucksOnHand, REWARD_FACTOR * LevelEntry(tables.levelBucks, level), BUCKS_WIDTH);
-    AddToRecordField(caller.experience, REWARD_FACTOR * LevelEntry(tables.levelExperience, level),
+    AddToRecordField(caller.bucksOnHand,
+                     SaturatedProduct(REWARD_FACTOR, LevelEntry(tables.levelBucks, level)), BUCKS_WIDTH);
+    AddToRecordField(caller.experience,
+                     SaturatedProduct(REWARD_FACTOR, LevelEntry(tables.levelExperience, level)),
                      EXPERIENCE_WIDTH);
     Show("`@ Do you wish to add Wisdom to the ShadeLog? `4(Y/N): ");
     if (AskYesNo() == "N") return ROOM_CHAMBER;

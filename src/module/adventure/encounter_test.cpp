@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "module/adventure/den_test_bench.h"
@@ -112,18 +113,25 @@ TEST(LairCommand, TheKillShowsTheWeaponOfTheEncountersOwnIndex) {
 TEST(LairCommand, TheKillPaysEightTimesTheLevelsAmounts) {
     struct Case {
         std::string level;
+        int entry;                    // the table entry that level reads
         long long bucks, experience;  // the level's table entries
         std::string bucksAfter, experienceAfter;
     };
+    // The caller starts with 500 bucks and 1200 experience. Hostile tables: eight times the entry
+    // is more than any whole number holds, yet the reward stays the field's largest (or smallest).
     const Case cases[] = {
-        {"3", 400, 250, "3700", "3200"},
-        {"15", 1000000, 2000000, "8000500", "16001200"},  // above 12: the level-12 entry
+        {"3", 3, 400, 250, "3700", "3200"},
+        {"15", 12, 1000000, 2000000, "8000500", "16001200"},  // above 12: the level-12 entry
+        {"3", 3, LLONG_MAX, LLONG_MAX, "99999999", "99999999"},
+        {"3", 3, LLONG_MAX / 4, LLONG_MAX / 8 + 1, "99999999", "99999999"},
+        {"3", 3, -LLONG_MAX, LLONG_MIN / 8 - 1, "-9999999", "-9999999"},
+        {"99999999999999999999", 12, LLONG_MAX, 1, "99999999", "1208"},
+        {"-99999999999999999999", 1, 0, LLONG_MAX, "500", "99999999"},
     };
     for (const Case& c : cases) {
         DenTestBench bench;
-        int entry = c.level == "3" ? 3 : 12;
-        hostdata.tables.levelBucks[entry] = c.bucks;
-        hostdata.tables.levelExperience[entry] = c.experience;
+        hostdata.tables.levelBucks[c.entry] = c.bucks;
+        hostdata.tables.levelExperience[c.entry] = c.experience;
         lifecycle.callerRecord.skillLevel = c.level;
         DenTestBench::Type("n");
         EXPECT_EQ(LairCommand("k"), ROOM_CHAMBER);

@@ -6,6 +6,7 @@
 
 #include "module/adventure/module_data.h"
 #include "module/adventure/rooms.h"
+#include "module/common/saturating.h"
 #include "module/common/text.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
@@ -55,7 +56,7 @@ void LatePizza(const std::string& order) {
          "`8 minutes" + CrLf);
     Show("`8 late, so you thrash him severely and get`9" + SignedNumber(minutesLate) + " `7x`9" +
          SignedNumber(perMinute) + "`8 experience. ");
-    long long gain = perMinute * minutesLate;
+    long long gain = SaturatedProduct(perMinute, minutesLate);
     AddToRecordField(caller.experience, gain, EXPERIENCE_WIDTH);
     Show("`4" + SignedNumber(gain) + " total." + CrLf);
 }
@@ -68,7 +69,7 @@ void AddToRecordField(std::string& field, long long amount, int width) {
         largest *= 10;
     --largest;
     const long long smallest = -(largest / 10);  // the minus sign takes one of the field's places
-    const long long sum = WholeValue(field) + amount;
+    const long long sum = SaturatedSum(WholeValue(field), amount);
     field = PlainNumber(sum > largest ? largest : sum < smallest ? smallest : sum);
 }
 

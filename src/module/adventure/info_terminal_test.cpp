@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,31 @@ TEST(PizzaDelivery, LandsOnEachOutcomeAndUsesUpTheDay) {
     }
 }
 
+// Ten minutes late at a hostile level: the product is more than any whole number holds; the total
+// shown stays at the end of the range and the experience at the field's end.
+TEST(PizzaDelivery, ALatePizzaAtAHostileLevelStaysWithinTheField) {
+    struct Case {
+        long long perMinute;
+        std::string total;
+        std::string experienceAfter;
+    };
+    const Case cases[] = {
+        {LLONG_MAX, " 9223372036854775807", "99999999"},
+        {LLONG_MAX / 10 + 1, " 9223372036854775807", "99999999"},
+        {-LLONG_MAX, "-9223372036854775808", "-9999999"},
+    };
+    for (const Case& c : cases) {
+        DenTestBench bench;
+        hostdata.tables.levelExperience[3] = c.perMinute;
+        SetModuleChar(PIZZA_DAY, OtherDay());
+        RandomScriptForTest({0.9, 0.9, 0.5, 0.3, 0.5, 0.95});  // late, 10 minutes
+        EXPECT_EQ(PizzaDelivery(), ROOM_STAY) << c.perMinute;
+        EXPECT_THAT(bench.TakeOutput(), HasSubstr(Sent("`8 experience. `4" + c.total + " total." + CrLf)))
+            << c.perMinute;
+        EXPECT_EQ(lifecycle.callerRecord.experience, c.experienceAfter) << c.perMinute;
+    }
+}
+
 TEST(PizzaDelivery, ASecondOrderTheSameDayIsRefused) {
     DenTestBench bench;
     SetModuleChar(PIZZA_DAY, DayMark());
@@ -124,6 +150,10 @@ TEST(AddToRecordField, KeepsTheSumWithinWhatTheFieldHolds) {
         {"-99", 50, 8, "-49"},
         {"-9999999", -1, 8, "-9999999"},  // a negative sum keeps its minus sign and its digits
         {"-5", -20, 2, "-9"},
+        {"99999999", LLONG_MAX, 8, "99999999"},  // past every whole number: still the field's largest
+        {"-9999999", LLONG_MIN, 8, "-9999999"},
+        {"99999999999999999999", LLONG_MAX, 8, "99999999"},
+        {"-99999999999999999999", LLONG_MIN, 2, "-9"},
     };
     for (const Case& c : cases) {
         std::string field = c.field;

@@ -1,5 +1,4 @@
 // The command prompt and the key dispatch of every room, the doors and the lobby's scream.
-#include <cmath>
 #include <string>
 
 #include "module/adventure/cast_list.h"
@@ -8,6 +7,7 @@
 #include "module/adventure/player_status.h"
 #include "module/adventure/puzzles.h"
 #include "module/adventure/rooms.h"
+#include "module/common/saturating.h"
 #include "module/common/text.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
@@ -72,8 +72,7 @@ void ScreamBonus() {
     }
     SetModuleChar(SCREAM_DAY, today);
     Show(CrLf + " `$ ----- That screaming psyched you up and prepared you! -----" + CrLf + CrLf);
-    auto bonus =
-        static_cast<long long>(std::floor(LevelEntry(hostdata.tables.levelExperience, CallerLevel()) * 1.5));
+    long long bonus = FloorOfHalfAgain(LevelEntry(hostdata.tables.levelExperience, CallerLevel()));
     AddToRecordField(caller.experience, bonus, EXPERIENCE_WIDTH);
     Show(" `6        You get`$" + SignedNumber(bonus) + "`6 experience points." + CrLf + CrLf + CrLf);
     PressAnyKey();

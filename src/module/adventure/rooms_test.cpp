@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -230,8 +231,12 @@ TEST(RoomCommand, TheBonusIsHalfAgainTheLevelsExperienceRoundedDown) {
     };
     // A sum too wide for the record's eight digits stays the largest it can hold rather than
     // being cut to its leading digits when written.
-    for (const Case& c : {Case{"3", 25, "1200", "1237"}, Case{"15", 1000, "1200", "2700"},
-                          Case{"1", 0, "1200", "1200"}, Case{"3", 100, "99999990", "99999999"}}) {
+    // Hostile tables: one and a half times the entry is more than any whole number holds.
+    for (const Case& c :
+         {Case{"3", 25, "1200", "1237"}, Case{"15", 1000, "1200", "2700"}, Case{"1", 0, "1200", "1200"},
+          Case{"3", 100, "99999990", "99999999"}, Case{"3", -3, "1200", "1195"},
+          Case{"3", LLONG_MAX, "1200", "99999999"}, Case{"3", LLONG_MAX / 3 * 2, "1200", "99999999"},
+          Case{"3", -LLONG_MAX, "1200", "-9999999"}}) {
         RoomBench bench;
         lifecycle.callerRecord.skillLevel = c.skillLevel;
         lifecycle.callerRecord.experience = c.experienceBefore;
