@@ -10,6 +10,7 @@
 #include "module/hostdata/message_file.h"
 #include "module/hostdata/name_list.h"
 #include "module/hostdata/player_file.h"
+#include "module/hostdata/player_record.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
@@ -77,8 +78,8 @@ std::string CastRow(const PlayerRecord& record, const std::string& storedName,
     row += FixWidth(record.experience, 14);
     row += FixWidth(CharAt(flags, FLAG_KILLED) == ' ' ? "`%YES" : "`4NO", 10);
     row += FixWidth("`5" + record.hostField90, 9);
-    row += FixWidth("`2" + FlagText(flags, 16, 3), 8);
-    std::string mark = FlagText(flags, 11, 1);
+    row += FixWidth("`2" + FlagText(flags, FLAG_LIST_SHOWN, FLAG_LIST_SHOWN_LENGTH), 8);
+    std::string mark = FlagText(flags, FLAG_LIST_NUMBER, 1);
     row += (NumericValue(mark) > 0 ? "`$" : "`9") + mark + CrLf;
     return row;
 }

@@ -9,6 +9,7 @@
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/news.h"
+#include "module/hostdata/player_record.h"
 #include "module/lifecycle/exit.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
@@ -17,16 +18,13 @@
 namespace {
 
 constexpr int REWARD_FACTOR = 8;
-constexpr int BUCKS_WIDTH = 8;
-constexpr int EXPERIENCE_WIDTH = 8;
 constexpr int WISDOM_FIELD_WIDTH = 56;
 constexpr int WISDOM_LENGTH = 55;
 constexpr size_t WISDOM_SHORTEST = 2;
 
-// "A" to "L" are weapons 1 to 12; any other character, or none, is entry 0.
+// "A" to "L" are weapons 1 to 12; any other character (a lower-case one too), or none, is entry 0.
 int EncounterWeaponIndex(const std::string& weaponCode) {
-    if (weaponCode.empty() || weaponCode[0] < 'A' || weaponCode[0] > 'L') return 0;
-    return weaponCode[0] - 64;
+    return weaponCode.empty() ? 0 : ItemCodeEntry(weaponCode[0]);
 }
 
 // The news, the killed mark and no hit points; then back to the host, which saves the record.
@@ -61,11 +59,10 @@ int KillGraveShade() {
     Show("`2 shadow.  A blast of spiraling, colorful rays of light fill the room and" + CrLf);
     Show("`2 converge on you.  You feel richer, and more experienced now." + CrLf + CrLf);
     long long level = WholeValue(caller.skillLevel);
-    AddToRecordField(caller.bucksOnHand,
-                     SaturatedProduct(REWARD_FACTOR, LevelEntry(tables.levelBucks, level)), BUCKS_WIDTH);
-    AddToRecordField(caller.experience,
-                     SaturatedProduct(REWARD_FACTOR, LevelEntry(tables.levelExperience, level)),
-                     EXPERIENCE_WIDTH);
+    AddToField(caller, BUCKS_ON_HAND_FIELD,
+               SaturatedProduct(REWARD_FACTOR, LevelEntry(tables.levelBucks, level)));
+    AddToField(caller, EXPERIENCE_FIELD,
+               SaturatedProduct(REWARD_FACTOR, LevelEntry(tables.levelExperience, level)));
     Show("`@ Do you wish to add Wisdom to the ShadeLog? `4(Y/N): ");
     if (AskYesNo() == "N") return ROOM_CHAMBER;
     std::string words = AskForWisdom();

@@ -11,6 +11,7 @@
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/news.h"
+#include "module/hostdata/player_record.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
@@ -24,9 +25,6 @@ const char* const PIZZA_SIZES[3] = {"large", "medium", "small"};
 const char* const FIRST_TOPPINGS[3] = {"hamburger", "canadian bacon", "pepperoni"};
 const char* const SECOND_TOPPINGS[3] = {"mushrooms", "extra cheese", "bell peppers"};
 
-constexpr int CLOSET_FIGHTS_WIDTH = 2;
-constexpr int EXPERIENCE_WIDTH = 8;
-
 std::string PizzaOrder() {
     std::string size = PIZZA_SIZES[RandomWhole(3) - 1];
     std::string first = FIRST_TOPPINGS[RandomWhole(3) - 1];
@@ -37,7 +35,7 @@ std::string PizzaOrder() {
 // 2 to 4 more closet fights.
 void FreePizza() {
     int fights = RandomWhole(3) + 1;
-    AddToRecordField(lifecycle.callerRecord.closetFights, fights, CLOSET_FIGHTS_WIDTH);
+    AddToField(lifecycle.callerRecord, CLOSET_FIGHTS_FIELD, fights);
     Show("`7 S`8omeone you don't recognize shows up with your pizza.  `7Y`8ou tell him that" + CrLf);
     Show(" it was 10 minutes late, so he gives it to you for free.  `7Y`8ou're happy, and" + CrLf);
     Show(" can (possibly) battle`7" + SignedNumber(fights) + "`8 more shadows now!" + CrLf);
@@ -57,21 +55,11 @@ void LatePizza(const std::string& order) {
     Show("`8 late, so you thrash him severely and get`9" + SignedNumber(minutesLate) + " `7x`9" +
          SignedNumber(perMinute) + "`8 experience. ");
     long long gain = SaturatedProduct(perMinute, minutesLate);
-    AddToRecordField(caller.experience, gain, EXPERIENCE_WIDTH);
+    AddToField(caller, EXPERIENCE_FIELD, gain);
     Show("`4" + SignedNumber(gain) + " total." + CrLf);
 }
 
 }  // namespace
-
-void AddToRecordField(std::string& field, long long amount, int width) {
-    long long largest = 1;
-    for (int digit = 0; digit < width; ++digit)
-        largest *= 10;
-    --largest;
-    const long long smallest = -(largest / 10);  // the minus sign takes one of the field's places
-    const long long sum = SaturatedSum(WholeValue(field), amount);
-    field = PlainNumber(sum > largest ? largest : sum < smallest ? smallest : sum);
-}
 
 void ShowShadeRecord() {
     const std::string indent(24, ' ');

@@ -134,35 +134,6 @@ TEST(PizzaDelivery, ASecondOrderTheSameDayIsRefused) {
     EXPECT_EQ(lifecycle.callerRecord.closetFights, "10");
 }
 
-TEST(AddToRecordField, KeepsTheSumWithinWhatTheFieldHolds) {
-    struct Case {
-        std::string field;
-        long long amount;
-        int width;
-        std::string stored;
-    };
-    const Case cases[] = {
-        {"1200", 1500, 8, "2700"},
-        {"", 3, 2, "3"},
-        {"12.5", 1, 8, "14"},
-        {"98", 2, 2, "99"},
-        {"99999990", 1000, 8, "99999999"},
-        {"-99", 50, 8, "-49"},
-        {"-9999999", -1, 8, "-9999999"},  // a negative sum keeps its minus sign and its digits
-        {"-5", -20, 2, "-9"},
-        {"99999999", LLONG_MAX, 8, "99999999"},  // past every whole number: still the field's largest
-        {"-9999999", LLONG_MIN, 8, "-9999999"},
-        {"99999999999999999999", LLONG_MAX, 8, "99999999"},
-        {"-99999999999999999999", LLONG_MIN, 2, "-9"},
-    };
-    for (const Case& c : cases) {
-        std::string field = c.field;
-        AddToRecordField(field, c.amount, c.width);
-        EXPECT_EQ(field, c.stored) << c.field << " + " << c.amount;
-        EXPECT_LE(field.size(), static_cast<size_t>(c.width)) << c.field << " + " << c.amount;
-    }
-}
-
 TEST(ShadeRecord, ShowsTheSpecsBetweenTwoRules) {
     DenTestBench bench;
     DenTestBench::Type("x");

@@ -7,6 +7,7 @@
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/message_file.h"
+#include "module/hostdata/player_record.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int MESSAGE_STATUS_RULE = 130;
 constexpr int MESSAGE_STATUS_HEADING = 131;
 constexpr int MESSAGE_STATUS_FLAG = 147;
-constexpr int STATUS_FLAG_POSITION = 4;
 // Both widths leave 36 visible characters; the hit-point piece carries two colour codes more.
 constexpr int LEFT_COLUMN = 40;
 constexpr int LEFT_COLUMN_HITS = 44;
@@ -66,8 +66,8 @@ void ShowItems() {
 
 int ItemIndex(std::string& code) {
     code = UpperCase(code.substr(0, 1));
-    int index = code.empty() ? 0 : static_cast<unsigned char>(code[0]) - 64;
-    return index < 1 || index >= ITEM_ENTRIES ? 1 : index;
+    const int entry = code.empty() ? 0 : ItemCodeEntry(code[0]);
+    return entry == 0 ? 1 : entry;
 }
 
 void ShowPlayerStatus() {
@@ -79,7 +79,7 @@ void ShowPlayerStatus() {
     Show(CrLf);
     ShowFigures();
     ShowItems();
-    if (CharAt(lifecycle.callerRecord.flags, STATUS_FLAG_POSITION) != ' ') ShowMessage(MESSAGE_STATUS_FLAG);
+    if (CharAt(lifecycle.callerRecord.flags, FLAG_NOTED) != ' ') ShowMessage(MESSAGE_STATUS_FLAG);
     Show(CrLf + CrLf);
     PressAnyKey();
 }

@@ -11,6 +11,7 @@
 #include "module/common/text.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
+#include "module/hostdata/player_record.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr std::size_t TIME_TEXT_LIMIT = 9;
-constexpr int EXPERIENCE_WIDTH = 8;  // the record's experience field
 constexpr char ENTER = '\r';
 
 long long CallerLevel() {
@@ -73,7 +73,7 @@ void ScreamBonus() {
     SetModuleChar(SCREAM_DAY, today);
     Show(CrLf + " `$ ----- That screaming psyched you up and prepared you! -----" + CrLf + CrLf);
     long long bonus = FloorOfHalfAgain(LevelEntry(hostdata.tables.levelExperience, CallerLevel()));
-    AddToRecordField(caller.experience, bonus, EXPERIENCE_WIDTH);
+    AddToField(caller, EXPERIENCE_FIELD, bonus);
     Show(" `6        You get`$" + SignedNumber(bonus) + "`6 experience points." + CrLf + CrLf + CrLf);
     PressAnyKey();
 }

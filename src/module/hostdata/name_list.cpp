@@ -1,20 +1,15 @@
 #include "module/hostdata/name_list.h"
 
 #include "module/common/text.h"
+#include "module/hostdata/player_record.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 
-namespace {
-
-constexpr size_t GAME_NAME_WIDTH = 15;  // the name field of PLAYERS.DAT
-
-}  // namespace
-
 std::string NameListValue(std::string_view line) {
     const size_t mark = line.find('~');
     if (mark == std::string_view::npos) return "";
-    return Trim(line.substr(mark + 1)).substr(0, GAME_NAME_WIDTH);
+    return Trim(line.substr(mark + 1)).substr(0, static_cast<size_t>(NAME_FIELD.width));
 }
 
 // Lines are compared in file order and the first match wins; a line without a key before it is a

@@ -7,34 +7,29 @@
 namespace {
 
 constexpr size_t RECORD_BYTES = PLAYER_RECORD_LENGTH;
-constexpr int FLAGS_STORED = 19;  // the 20th flags character is always written as "|"
-constexpr int RECORD_BODY = 238;  // everything but the two-blank tail
 // A search reads this many whole records per system call (just under 64 KiB).
 constexpr size_t SEARCH_BLOCK = (65536 / RECORD_BYTES) * RECORD_BYTES;
 
-struct FieldSpan {
-    size_t position;  // from 1
-    size_t width;
-};
-
-constexpr FieldSpan NAME{1, 15}, BUCKS_ON_HAND{16, 8}, BUCKS_STASHED{24, 8}, SEX{32, 1}, HOST_33{33, 4},
-    FLAGS{37, 20}, WEAPON{57, 1}, DEFENSE{58, 1}, HIT_POINTS{59, 8}, EXPERIENCE{67, 8}, SKILL{75, 2},
-    HOST_77{77, 10}, CLOSET_FIGHTS{87, 2}, PLAYER_FIGHTS{89, 1}, HOST_90{90, 3}, GUARD_NAME{93, 10},
-    GUARD_VALUE{103, 8}, MODULE_DATA{111, 128};
-
 // The field as stored; a record cut short gives what is there.
-std::string Field(std::string_view record, FieldSpan span) {
-    if (span.position > record.size()) return "";
-    return std::string(record.substr(span.position - 1, span.width));
+std::string_view Stored(std::string_view record, const RecordField& field) {
+    const size_t at = static_cast<size_t>(field.position - 1);
+    if (at >= record.size()) return "";
+    return record.substr(at, static_cast<size_t>(field.width));
 }
 
-std::string TrimmedField(std::string_view record, FieldSpan span) {
-    return TrimRight(Field(record, span));
-}
-
-// Fights of 0 or less, or no number at all, load as "0".
-std::string NormalFights(const std::string& fights) {
-    return NumericValue(fights) <= 0 ? "0" : fights;
+// The value in memory of a field's stored text, by the field's kind.
+std::string Loaded(std::string_view stored, FieldKind kind) {
+    switch (kind) {
+        case FIELD_AS_IS:
+        case FIELD_FLAGS:
+            return std::string(stored);
+        case FIELD_FIGHTS:
+            return NumericValue(stored) <= 0 ? "0" : TrimRight(stored);
+        case FIELD_TEXT:
+        case FIELD_NUMBER:
+            break;
+    }
+    return TrimRight(stored);
 }
 
 char Upper(char c) {
@@ -71,56 +66,23 @@ SearchResult SearchPlayers(const FileHandle& file, std::string_view searchName) 
 
 PlayerRecord ParsePlayerRecord(std::string_view record) {
     PlayerRecord p;
-    p.name = TrimmedField(record, NAME);
-    p.bucksOnHand = TrimmedField(record, BUCKS_ON_HAND);
-    p.bucksStashed = TrimmedField(record, BUCKS_STASHED);
-    p.sex = TrimmedField(record, SEX);
-    p.hostField33 = TrimmedField(record, HOST_33);
-    p.flags = Field(record, FLAGS);
-    p.weaponCode = Field(record, WEAPON);
-    p.defenseCode = Field(record, DEFENSE);
-    p.hitPoints = TrimmedField(record, HIT_POINTS);
-    p.experience = TrimmedField(record, EXPERIENCE);
-    p.skillLevel = TrimmedField(record, SKILL);
-    p.hostField77 = TrimmedField(record, HOST_77);
-    p.closetFights = NormalFights(TrimmedField(record, CLOSET_FIGHTS));
-    p.playerFights = NormalFights(Field(record, PLAYER_FIGHTS));
-    p.hostField90 = TrimmedField(record, HOST_90);
-    p.doorGuardName = TrimmedField(record, GUARD_NAME);
-    p.doorGuardValue = TrimmedField(record, GUARD_VALUE);
-    p.moduleData = Field(record, MODULE_DATA);
+    for (const RecordField& field : RECORD_FIELDS)
+        p.*field.value = Loaded(Stored(record, field), field.kind);
     return p;
 }
 
 std::string FormatPlayerRecord(const PlayerRecord& r) {
     std::string text;
-    text.reserve(RECORD_BYTES + MODULE_DATA.width);
-    auto put = [&text](const std::string& value, FieldSpan span) {
-        text += FixWidth(value, static_cast<int>(span.width));
-    };
-    put(r.name, NAME);
-    put(r.bucksOnHand, BUCKS_ON_HAND);
-    put(r.bucksStashed, BUCKS_STASHED);
-    put(r.sex, SEX);
-    put(r.hostField33, HOST_33);
-    text += FixWidth(r.flags, FLAGS_STORED) + "|";
-    put(r.weaponCode, WEAPON);
-    put(r.defenseCode, DEFENSE);
-    put(r.hitPoints, HIT_POINTS);
-    put(r.experience, EXPERIENCE);
-    put(r.skillLevel, SKILL);
-    put(r.hostField77, HOST_77);
-    put(r.closetFights, CLOSET_FIGHTS);
-    put(r.playerFights, PLAYER_FIGHTS);
-    put(r.hostField90, HOST_90);
-    put(r.doorGuardName, GUARD_NAME);
-    put(r.doorGuardValue, GUARD_VALUE);
-    text += r.moduleData;  // unchanged; the cut to the body fits it
-    return FixWidth(text, RECORD_BODY) + "  ";
+    text.reserve(RECORD_BYTES);
+    for (const RecordField& field : RECORD_FIELDS) {
+        text += FixWidth(r.*field.value, field.width);
+        if (field.kind == FIELD_FLAGS) text.back() = FLAGS_BAR;
+    }
+    return text + std::string(RECORD_BYTES - text.size(), ' ');
 }
 
 bool RecordNameMatches(std::string_view record, std::string_view searchName) {
-    std::string_view stored = record.substr(0, NAME.width);
+    std::string_view stored = Stored(record, NAME_FIELD);
     while (!stored.empty() && stored.back() == ' ')
         stored.remove_suffix(1);
     if (stored.size() != searchName.size()) return false;
@@ -143,7 +105,8 @@ void LoadPlayer(const std::string& dataPath, const std::string& name) {
     hostdata.loadedName.clear();
     if (found.number == 0) return;
     hostdata.LoadedRecord = ParsePlayerRecord(found.record);
-    if (!RecordEndsSearch(found.record)) hostdata.loadedName = TrimmedField(found.record, NAME);
+    if (!RecordEndsSearch(found.record))
+        hostdata.loadedName = Loaded(Stored(found.record, NAME_FIELD), NAME_FIELD.kind);
 }
 
 // The whole record goes down in one pwrite at its place, so another node never reads half of it.

@@ -7,12 +7,9 @@
 
 #include "module/hostdata/player_record.h"
 
-constexpr int PLAYER_RECORD_LENGTH = 240;
-
-// A record's fields by the load rules (trailing blanks cut except for flags, the codes,
-// playerFights and moduleData; fights of 0 or less become "0").
+// A record's fields, each by its kind (player_record.h).
 PlayerRecord ParsePlayerRecord(std::string_view record);
-// The 240 bytes the writer puts on disk for a record.
+// The 240 bytes the writer puts on disk for a record: every field fitted to its width.
 std::string FormatPlayerRecord(const PlayerRecord& record);
 // True when the record's stored name (trailing blanks cut) equals searchName, without regard to case.
 bool RecordNameMatches(std::string_view record, std::string_view searchName);
