@@ -6,11 +6,11 @@
 #include "module/adventure/rooms.h"
 #include "module/common/saturating.h"
 #include "module/common/text.h"
+#include "module/common/visit_end.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/news.h"
 #include "module/hostdata/player_record.h"
-#include "module/lifecycle/exit.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
@@ -27,7 +27,7 @@ int EncounterWeaponIndex(const std::string& weaponCode) {
     return weaponCode.empty() ? 0 : ItemCodeEntry(weaponCode[0]);
 }
 
-// The news, the killed mark and no hit points; then back to the host, which saves the record.
+// The news, the killed mark and no hit points; then the visit ends, and the way out saves the record.
 [[noreturn]] void DieInTheLair() {
     PlayerRecord& caller = lifecycle.callerRecord;
     Show("`2 Grave Shade turns around and you scream in terror!  You decide you should" + CrLf);
@@ -38,7 +38,7 @@ int EncounterWeaponIndex(const std::string& weaponCode) {
     SetCharAt(caller.flags, FLAG_KILLED, KILLED_MARK);
     caller.hitPoints = PlainNumber(0);
     PressAnyKey();
-    ExitToHost();
+    EndVisit(VISIT_SLAIN);
 }
 
 // The caller's words for the ShadeLog, trailing blanks cut; may be empty.

@@ -8,8 +8,8 @@
 #include "module/adventure/info_terminal.h"
 #include "module/adventure/module_data.h"
 #include "module/common/text.h"
+#include "module/common/visit_end.h"
 #include "module/hostdata/news.h"
-#include "module/lifecycle/exit.h"
 #include "platform/files.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST(LairCommand, EveryKeyClosesBothDoorsAndOnlyTheCallersChoiceActs) {
         DenTestBench::Type(c.outcome == KILL ? "N" : "x");  // the ShadeLog question, or the pause
         std::string what = "sex '" + c.sex + "', key " + c.key;
         if (c.outcome == DEATH) {
-            EXPECT_THROW(LairCommand(c.key), ProgramEnd) << what;
+            EXPECT_THROW(LairCommand(c.key), VisitEnd) << what;
             EXPECT_EQ(CharAt(lifecycle.callerRecord.flags, 2), '^') << what;
         } else {
             EXPECT_EQ(LairCommand(c.key), c.outcome == KILL ? ROOM_CHAMBER : ROOM_NO_MATCH) << what;
@@ -60,7 +60,7 @@ TEST(LairCommand, TheDeathIsInTheNewsAndMarksTheRecord) {
     DenTestBench bench;
     lifecycle.callerRecord.sex = "F";
     DenTestBench::Type("x");
-    EXPECT_THROW(LairCommand("T"), ProgramEnd);
+    EXPECT_THROW(LairCommand("T"), VisitEnd);
     std::string shown = bench.TakeOutput();
     EXPECT_THAT(
         shown,
@@ -81,7 +81,7 @@ TEST(LairCommand, TheDeathIsInTheNewsAndMarksTheRecord) {
 TEST(LairCommand, TheKissAnnouncesItself) {
     DenTestBench bench;
     DenTestBench::Type("x");
-    EXPECT_THROW(LairCommand("G"), ProgramEnd);
+    EXPECT_THROW(LairCommand("G"), VisitEnd);
     EXPECT_THAT(
         bench.TakeOutput(),
         HasSubstr(Sent(CrLf + "`2 You move closer to Grave Shade, thinking only of her beautiful statue." +

@@ -1,6 +1,7 @@
 #include "module/lifecycle/exit.h"
 
 #include "module/common/text.h"
+#include "module/hostdata/message_file.h"
 #include "module/lifecycle/host_config.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "module/lifecycle/save_player.h"
@@ -22,6 +23,34 @@ void ExitToHost() {
 void LeaveModule() {
     Show(CrLf);
     WriteTimeLeft();
+    ExitToHost();
+}
+
+namespace {
+
+constexpr int MESSAGE_TIME_UP = 143;
+
+}  // namespace
+
+void FinishVisit(VisitEndCause cause) {
+    TickHoldForWayOut();
+    switch (cause) {
+        case VISIT_TIME_UP:
+            Show("`%" + CrLf + CrLf);
+            ShowMessage(MESSAGE_TIME_UP);
+            Show(CrLf);
+            LeaveModule();
+        case VISIT_LEFT:
+            LeaveModule();
+        case VISIT_IDLE:
+            CloseMessageFile();
+            ExitToHost();
+        case VISIT_CARRIER_LOST:
+        case VISIT_HUNG_UP:
+        case VISIT_SLAIN:
+        case VISIT_UNKNOWN_CALLER:
+            break;
+    }
     ExitToHost();
 }
 

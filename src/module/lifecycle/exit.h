@@ -1,6 +1,8 @@
 // Every way back to the host.
 #pragma once
 
+#include "module/common/visit_end.h"
+
 // Thrown to end the program; main returns the status. Nothing catches it on the way up.
 struct ProgramEnd {
     int status = 0;
@@ -12,6 +14,10 @@ struct ProgramEnd {
 
 // The normal way out: Show(CrLf), WriteTimeLeft, ExitToHost.
 [[noreturn]] void LeaveModule();
+
+// Carries out the end of a visit raised anywhere (VisitEnd): the way out's own texts, then
+// LeaveModule or ExitToHost. Run by the top level only, once per raised end.
+[[noreturn]] void FinishVisit(VisitEndCause cause);
 
 // Ends the program at once with status 0, restoring only the sysop's terminal.
 [[noreturn]] void EndProgram();

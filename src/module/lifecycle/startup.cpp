@@ -102,9 +102,9 @@ void FindCaller() {
     InstallErrorHandler(NAME_LIST_ERROR_HANDLER);
     lifecycle.callerRecord.name = LookupGameName(lifecycle.DataPath, terminal.CallerName);
     InstallErrorHandler(GENERAL_ERROR_HANDLER);
-    if (lifecycle.callerRecord.name.empty()) ExitToHost();
+    if (lifecycle.callerRecord.name.empty()) EndVisit(VISIT_UNKNOWN_CALLER);
     LoadPlayer(lifecycle.DataPath, lifecycle.callerRecord.name);
-    if (lifecycle.callerRecord.name.empty()) ExitToHost();
+    if (lifecycle.callerRecord.name.empty()) EndVisit(VISIT_UNKNOWN_CALLER);
     std::string gameName = lifecycle.callerRecord.name;
     TakeLoadedRecord();
     lifecycle.callerRecord.name = gameName;  // saved as the name list spells it
@@ -149,14 +149,14 @@ void MainLoop() {
                 ShowMessage(MESSAGE_KILLED);
                 Show(CrLf);
                 Pause(2);
-                LeaveModule();
+                EndVisit(VISIT_LEFT);
             }
             if (result == ROOM_NO_MATCH) {
                 Show(CrLf);
                 ShowMessage(MESSAGE_NO_MATCH);
             }
         }
-        if (result == ROOM_LEAVE) LeaveModule();
+        if (result == ROOM_LEAVE) EndVisit(VISIT_LEFT);
         if (result != ROOM_REDRAW) lifecycle.CurrentRoom = result;
     }
 }
@@ -171,6 +171,8 @@ int RunModuleProgram(int argc, char** argv) {
     SignalsInstall();
 
     bool started = false;
+    bool ending = false;  // an end of the visit was raised and is carried out next
+    VisitEndCause cause = VISIT_LEFT;
     std::string hint;
     std::string reason;
     for (;;) {
@@ -180,7 +182,17 @@ int RunModuleProgram(int argc, char** argv) {
                 StartUp(argc, argv);
                 MainLoop();
             }
+            if (ending) {
+                ending = false;
+                FinishVisit(cause);
+            }
             RunErrorHandler(hint, reason);
+        } catch (const VisitEnd& end) {
+            // Raised by output, input, the tick or the adventure: carried out here, once. An end
+            // raised while a way out runs (the line drops during the time-up texts) replaces it,
+            // as it would have cut it short in place.
+            ending = true;
+            cause = end.cause;
         } catch (const std::exception& fault) {
             // Any fault (a RuntimeFault from a file or the line, or any other) goes to the handler
             // in force, with the hint of the step that failed.

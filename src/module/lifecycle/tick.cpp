@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "module/hostdata/message_file.h"
-#include "module/lifecycle/exit.h"
+#include "module/common/visit_end.h"
 #include "module/lifecycle/lifecycle_state.h"
-#include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
 #include "platform/clock.h"
 #include "platform/signals.h"
@@ -13,14 +11,13 @@
 
 namespace {
 
-constexpr int MESSAGE_TIME_UP = 143;
-
 struct TickState {
     bool on = false;         // installed and not switched off
     bool suspended = false;  // due ticks are held, not run
     bool held = false;       // a tick fell due while suspended
     bool running = false;    // inside Tick: never re-entered
     bool exiting = false;    // the termination signal is being acted on
+    bool ending = false;     // a way out runs: no tick may start another
     double nextDue = 0;      // monotonic time of the next tick
 };
 
@@ -56,10 +53,14 @@ void TickEnding() {
     tickState.exiting = true;
 }
 
-// A tick left half-way by a fault stays marked running, so none can run until the program ends;
-// a wait must then not be cut to nothing.
+void TickHoldForWayOut() {
+    tickState.ending = true;
+}
+
+// A tick left half-way by a fault or by the end of the visit stays marked running, so none can run
+// until the program ends; a wait must then not be cut to nothing.
 double SecondsUntilTick() {
-    if (!tickState.on || tickState.suspended || tickState.running) return 3600;
+    if (!tickState.on || tickState.suspended || tickState.running || tickState.ending) return 3600;
     double left = tickState.nextDue - MonotonicSeconds();
     return left > 0 ? left : 0;
 }
@@ -67,9 +68,9 @@ double SecondsUntilTick() {
 void SafePoint() {
     if (TerminationRequested() && !tickState.exiting) {
         tickState.exiting = true;
-        ExitToHost();
+        EndVisit(VISIT_HUNG_UP);
     }
-    if (!tickState.on || tickState.running) return;
+    if (!tickState.on || tickState.running || tickState.ending) return;
     double now = MonotonicSeconds();
     if (now < tickState.nextDue) return;
     if (tickState.suspended) {
@@ -93,12 +94,7 @@ void Tick() {
     }
     if (!lifecycle.statusLineOn) return;
     DrawClockField();
-    if (lifecycle.minutesLeft < 1) {
-        Show("`%" + CrLf + CrLf);
-        ShowMessage(MESSAGE_TIME_UP);
-        Show(CrLf);
-        LeaveModule();
-    }
+    if (lifecycle.minutesLeft < 1) EndVisit(VISIT_TIME_UP);
 }
 
 void Pause(double seconds) {

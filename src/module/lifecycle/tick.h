@@ -7,18 +7,22 @@ void TickInstallSuspended();  // a tick due while suspended is held; at most one
 void TickResume();
 void TickOff();
 
-// For the fatal end, which must save nothing: the tick stops and safe points no longer start
-// ExitToHost on a termination signal.
+// For the fatal end, which must save nothing: the tick stops and safe points no longer end the
+// visit on a termination signal.
 void TickEnding();
 
-// A safe point of the main flow: ends the run through ExitToHost once SIGHUP or SIGTERM has
+// While a way out runs (its texts, the time file, the save) no tick runs: the time it writes is the
+// time it was raised with, and no second end of the visit can start from inside it.
+void TickHoldForWayOut();
+
+// A safe point of the main flow: ends the visit (VISIT_HUNG_UP) once SIGHUP or SIGTERM has
 // arrived, and runs the tick when one is due. Never re-enters a running tick.
 void SafePoint();
 
 // Seconds until the next tick falls due (a long time when the tick is off), for waits.
 double SecondsUntilTick();
 
-// The tick itself: counts the time down, draws the clock, ends the visit at time up.
+// The tick itself: counts the time down, draws the clock, ends the visit (VISIT_TIME_UP) at time up.
 void Tick();
 
 // Waits the given seconds, letting the tick run. Cut short once a termination signal has arrived

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "module/hostdata/hostdata_state.h"
+#include "module/lifecycle/exit.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "platform/console.h"
 #include "platform/fault.h"
@@ -58,8 +59,8 @@ TEST(Tick, AtMostOneHeldTickRunsOnResume) {
     TickOff();
 }
 
-// Time up with the message file unreadable: the fault leaves the tick half-way, and the handler's
-// pause that follows must still block rather than poll with no timeout until it is over.
+// Time up with the message file unreadable: the fault leaves the way out half-way, and the
+// handler's pause that follows must still block rather than poll with no timeout until it is over.
 TEST(Tick, AFaultInsideTheTickLeavesNoPauseSpinning) {
     LifecycleReset();
     HostDataReset();
@@ -70,7 +71,8 @@ TEST(Tick, AFaultInsideTheTickLeavesNoPauseSpinning) {
     TickInstallSuspended();
     TickResume();
     WaitQuietly(TICK_INTERVAL + 0.05);
-    EXPECT_THROW(SafePoint(), RuntimeFault);  // message 143 cannot be read
+    EXPECT_THROW(SafePoint(), VisitEnd);
+    EXPECT_THROW(FinishVisit(VISIT_TIME_UP), RuntimeFault);  // message 143 cannot be read
     const std::clock_t before = std::clock();
     Pause(2);
     const double cpuSeconds = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;

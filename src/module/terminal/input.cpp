@@ -7,8 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "module/hostdata/message_file.h"
-#include "module/lifecycle/exit.h"
+#include "module/common/visit_end.h"
 #include "module/lifecycle/tick.h"
 #include "module/terminal/local_ansi.h"
 #include "module/terminal/show.h"
@@ -57,10 +56,7 @@ double IdleSeconds(double start) {
 // ceiling comes from a wait across midnight and does not count.
 void CheckIdle(double start) {
     double idle = IdleSeconds(start);
-    if (idle > IDLE_TIMEOUT && idle < IDLE_TIMEOUT_CEILING) {
-        CloseMessageFile();
-        ExitToHost();
-    }
+    if (idle > IDLE_TIMEOUT && idle < IDLE_TIMEOUT_CEILING) EndVisit(VISIT_IDLE);
 }
 
 // Blocks until a key may be there, the tick is due or the idle limit is reached.
@@ -112,7 +108,7 @@ std::string AwaitKey(bool& endsChat) {
                 if (ChatActive()) SetColour(10, 0, 0);  // the caller types in light green
             }
         }
-        if (PortInUse() && SerialCarrierLost()) ExitToHost();
+        if (PortInUse() && SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
         if (SerialCharReady()) key.assign(1, static_cast<char>(SerialReadChar()));
         return key;
     }
@@ -145,7 +141,7 @@ int AwaitLineCharacter() {
     for (;;) {
         SafePoint();
         CheckIdle(start);
-        if (PortInUse() && SerialCarrierLost()) ExitToHost();
+        if (PortInUse() && SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
         std::string key = KeyboardRead();
         if (!key.empty()) return key.size() == 1 ? static_cast<unsigned char>(key[0]) : NO_CHARACTER;
         if (SerialCharReady()) return SerialReadChar();
@@ -156,7 +152,7 @@ int AwaitLineCharacter() {
 // An accepted character goes to both screens as typed, without colour-code or ANSI processing,
 // with the cursor mark after it.
 void EchoTyped(char c) {
-    if (SerialCarrierLost()) ExitToHost();
+    if (SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
     std::string echo(1, c);
     echo += MarkAndBack();
     SerialSendString(echo);

@@ -11,8 +11,8 @@ constexpr int IDLE_TIMEOUT_CEILING = 300;  // a difference this large is a wait 
 
 // One key from either side, echoed when printable: one character, or a 0 character and the scan
 // code for a local key without one. While chatState is CHAT_ALLOWED the sysop's Ctrl-T starts a
-// chat inside the wait; the second Ctrl-T ends it and "?" is returned. Leaves through ExitToHost
-// on a lost carrier or after IDLE_TIMEOUT seconds without a key.
+// chat inside the wait; the second Ctrl-T ends it and "?" is returned. Ends the visit
+// (VisitEnd) on a lost carrier or after IDLE_TIMEOUT seconds without a key.
 std::string GetKey();
 // A line of at most maxLength characters, ended by Enter (not part of it), edited with backspace;
 // control characters and keys without a character are ignored. Same ways out as GetKey.

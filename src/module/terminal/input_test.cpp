@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "module/lifecycle/exit.h"
+#include "module/common/visit_end.h"
 #include "module/terminal/show.h"
 #include "module/terminal/test_line.h"
 #include "platform/console.h"
@@ -129,7 +129,7 @@ TEST_F(InputTest, TheCallerTypesInGreenDuringAChat) {
         seen = ReceiveUntil(line.caller, "y" + Mark());
         line.HangUp();  // the chat ends with the call
     });
-    EXPECT_THROW(GetKey(), ProgramEnd);
+    EXPECT_THROW(GetKey(), VisitEnd);
     caller.join();
     EXPECT_EQ(seen, ESC + "[1;32;40my" + Mark());
 }
@@ -221,13 +221,16 @@ TEST_F(InputTest, ShowInputField) {
 TEST_F(InputTest, ALostCarrierEndsTheWait) {
     terminal.portNumber = 1;
     for (int asLine = 0; asLine < 2; ++asLine) {
-        TestLine line;  // ExitToHost releases the port, so each wait gets its own line
+        TestLine line;  // a hung-up line stays hung up, so each wait gets its own
         line.HangUp();
-        if (asLine) {
-            EXPECT_THROW(InputLine(5), ProgramEnd);
-        } else {
-            EXPECT_THROW(GetKey(), ProgramEnd);
+        VisitEndCause cause = VISIT_LEFT;
+        try {
+            if (asLine) InputLine(5);
+            if (!asLine) GetKey();
+        } catch (const VisitEnd& end) {
+            cause = end.cause;
         }
+        EXPECT_EQ(cause, VISIT_CARRIER_LOST) << (asLine ? "InputLine" : "GetKey");
     }
 }
 

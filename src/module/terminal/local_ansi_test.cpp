@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "module/lifecycle/exit.h"
+#include "module/common/visit_end.h"
 #include "module/terminal/test_line.h"
 #include "platform/console.h"
 #include "platform/wait.h"
@@ -196,7 +196,7 @@ TEST_F(LocalAnsiTest, ALostCarrierStopsTheDrawing) {
     TestLine line;
     terminal.portNumber = 1;
     line.HangUp();
-    EXPECT_THROW(LocalAnsiWrite("never"), ProgramEnd);
+    EXPECT_THROW(LocalAnsiWrite("never"), VisitEnd);
     EXPECT_EQ(RowStart(1, 5), "     ");
 }
 

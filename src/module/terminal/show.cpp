@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "module/lifecycle/exit.h"
+#include "module/common/visit_end.h"
 #include "module/terminal/local_ansi.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console_view.h"
@@ -106,7 +106,7 @@ std::string TranslateColourCodes(std::string_view text) {
 }
 
 void Show(std::string_view text) {
-    if (SerialCarrierLost()) ExitToHost();
+    if (SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
     int lastColour = -1;
     std::string out = Translate(text, lastColour);
     // What SetColour leaves behind when it builds each code's sequence.
@@ -121,7 +121,7 @@ void Show(std::string_view text) {
 
 void SetColour(int foreground, int background, int quiet) {
     std::string sequence = ColourSequenceFor(foreground, background);
-    if (PortInUse() && SerialCarrierLost()) ExitToHost();
+    if (PortInUse() && SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
     if (quiet == 0) Show(sequence);
     terminal.colourSequence = std::move(sequence);
 }
@@ -129,6 +129,6 @@ void SetColour(int foreground, int background, int quiet) {
 void GotoXY(int column, int row) {
     if (column < 1 || row < 1 || column > SCREEN_COLUMNS || row > SCREEN_ROWS) return;
     std::string sequence = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-    if (PortInUse() && SerialCarrierLost()) ExitToHost();
+    if (PortInUse() && SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
     Show(sequence);
 }

@@ -8,7 +8,7 @@
 inline const std::string CrLf = "\r\n";
 
 // Shows a text in the module's markup (a back-quote and one character is a colour code).
-// Ends the run through ExitToHost when the carrier is lost, before anything is sent.
+// Ends the visit (VisitEnd) when the carrier is lost, before anything is sent.
 void Show(std::string_view text);
 
 // Builds ESC "[" intensity ";" 30+fg ";" 40+bg "m" into terminal.colourSequence; shows it when

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "module/lifecycle/exit.h"
+#include "module/common/visit_end.h"
 #include "module/terminal/test_line.h"
 #include "platform/console.h"
 
@@ -127,7 +127,7 @@ TEST_F(ShowTest, ALostCarrierEndsTheRunBeforeAnythingIsShown) {
     TestLine line;
     terminal.portNumber = 1;
     line.HangUp();
-    EXPECT_THROW(Show("`%gone"), ProgramEnd);
+    EXPECT_THROW(Show("`%gone"), VisitEnd);
     EXPECT_EQ(ConsoleRowText(1).substr(0, 4), "    ");
 }
 

@@ -3,7 +3,7 @@
 #include "module/terminal/status_line.h"
 
 #include "module/common/text.h"
-#include "module/lifecycle/exit.h"
+#include "module/common/visit_end.h"
 #include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/show.h"
 #include "module/terminal/terminal_state.h"
@@ -63,7 +63,7 @@ std::string ClockText(long minutes, long seconds) {
 }
 
 void DrawStatusLine() {
-    if (PortInUse() && SerialCarrierLost()) ExitToHost();
+    if (PortInUse() && SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
     Show("\x1b[2J");
     if (!lifecycle.statusLineOn) return;
     WritePieces();

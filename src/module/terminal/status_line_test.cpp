@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "module/lifecycle/exit.h"
+#include "module/common/visit_end.h"
 #include "module/terminal/local_ansi.h"
 #include "module/terminal/show.h"
 #include "module/terminal/test_line.h"
@@ -125,7 +125,7 @@ TEST_F(StatusLineTest, ALostCarrierEndsTheRunBeforeTheClear) {
     terminal.portNumber = 1;
     Show("kept");
     line.HangUp();
-    EXPECT_THROW(DrawStatusLine(), ProgramEnd);
+    EXPECT_THROW(DrawStatusLine(), VisitEnd);
     EXPECT_EQ(ConsoleRowText(1).substr(0, 4), "kept");
 }
 
