@@ -64,3 +64,7 @@ double RandomFraction() {
 void RandomScriptForTest(const std::vector<double>& fractions) {
     randomState.scripted.assign(fractions.begin(), fractions.end());
 }
+
+void RandomResetForTest() {
+    randomState = RandomState{};
+}

@@ -15,3 +15,5 @@ void RandomSeed(double seed);
 double RandomFraction();
 // Makes RandomFraction return these values in order (then the seeded generator again). For tests.
 void RandomScriptForTest(const std::vector<double>& fractions);
+// The generator as at the start of the program, with no script. For tests.
+void RandomResetForTest();

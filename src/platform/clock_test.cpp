@@ -8,9 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/test_state.h"
+
 namespace {
 
-TEST(Random, AScriptComesFirstThenTheSeededGeneratorAgain) {
+using Random = PlatformTest;
+
+TEST_F(Random, AScriptComesFirstThenTheSeededGeneratorAgain) {
     RandomSeed(43210.5);
     const double first = RandomFraction();
     const double second = RandomFraction();
@@ -24,7 +28,7 @@ TEST(Random, AScriptComesFirstThenTheSeededGeneratorAgain) {
     EXPECT_EQ(RandomFraction(), second);
 }
 
-TEST(Random, FractionsLieInZeroToOneAndSeedsFarApartOnlyByFractionsDiffer) {
+TEST_F(Random, FractionsLieInZeroToOneAndSeedsFarApartOnlyByFractionsDiffer) {
     RandomSeed(1000.25);
     double sum = 0;
     for (int i = 0; i < 100000; ++i) {

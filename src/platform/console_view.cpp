@@ -293,6 +293,13 @@ void ConsoleViewStop() {
     view.inFd = -1;
 }
 
+void ConsoleViewResetForTest() {
+    ConsoleViewStop();
+    const bool exitHookSet = view.exitHookSet;  // atexit cannot be undone
+    view = ViewState{};
+    view.exitHookSet = exitHookSet;
+}
+
 std::string ConsoleViewReadKey() {
     if (!view.active) return "";
     for (;;) {

@@ -15,6 +15,8 @@ void ConsoleViewRefresh();
 
 // Restores the terminal. Safe to call more than once, and when no view was started.
 void ConsoleViewStop();
+// Stops the view and forgets what it drew, as at the start of the program. For tests.
+void ConsoleViewResetForTest();
 
 // Non-blocking key read from the view's terminal: "" for none, one character, or a 0 character
 // followed by the PC scan code for keys without a character.

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/diagnosis.h"
 #include "platform/keyboard.h"
+#include "platform/test_state.h"
 #include "platform/text_codec.h"
 
 // curses keeps a small block for good when it refuses an unknown terminal type; that is its own
@@ -22,6 +23,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
+
+using ConsoleView = PlatformTest;
 
 constexpr int READ_TIMEOUT_MS = 2000;  // generous: only a broken view ever waits this long
 
@@ -61,7 +64,7 @@ bool SameModes(const termios& a, const termios& b) {
            a.c_cflag == b.c_cflag;
 }
 
-TEST(ConsoleView, StaysHeadlessWithoutATerminal) {
+TEST_F(ConsoleView, StaysHeadlessWithoutATerminal) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     EXPECT_FALSE(ConsoleViewStart(fds[0], fds[1]));
@@ -72,7 +75,7 @@ TEST(ConsoleView, StaysHeadlessWithoutATerminal) {
     ConsoleViewStop();
 }
 
-TEST(ConsoleView, StaysHeadlessOnATerminalOfUnknownType) {
+TEST_F(ConsoleView, StaysHeadlessOnATerminalOfUnknownType) {
     Terminal terminal = OpenTerminal();
     setenv("TERM", "no-such-terminal", 1);
     EXPECT_FALSE(ConsoleViewStart(terminal.slave, terminal.slave));
@@ -80,7 +83,7 @@ TEST(ConsoleView, StaysHeadlessOnATerminalOfUnknownType) {
     EXPECT_EQ(ConsoleViewInputFd(), -1);
 }
 
-TEST(ConsoleView, DrawsTheModelAsItStandsAndRestoresTheTerminal) {
+TEST_F(ConsoleView, DrawsTheModelAsItStandsAndRestoresTheTerminal) {
     Terminal terminal = OpenTerminal();
     termios before{};
     ASSERT_EQ(tcgetattr(terminal.slave, &before), 0);
@@ -110,7 +113,7 @@ TEST(ConsoleView, DrawsTheModelAsItStandsAndRestoresTheTerminal) {
     EXPECT_TRUE(SameModes(before, after));
 }
 
-TEST(ConsoleView, DiagnosesShownOnTheViewStayOnTheTerminalAfterIt) {
+TEST_F(ConsoleView, DiagnosesShownOnTheViewStayOnTheTerminalAfterIt) {
     Terminal terminal = OpenTerminal();
     ASSERT_TRUE(ConsoleViewStart(terminal.slave, terminal.slave));
     ReadUntil(terminal.master, "", 200);
@@ -127,7 +130,7 @@ TEST(ConsoleView, DiagnosesShownOnTheViewStayOnTheTerminalAfterIt) {
     EXPECT_EQ(ReadUntil(terminal.master, "", 200), "");
 }
 
-TEST(ConsoleView, RefreshDrawsChangesOnlyWhenTheModelChanged) {
+TEST_F(ConsoleView, RefreshDrawsChangesOnlyWhenTheModelChanged) {
     Terminal terminal = OpenTerminal();
     ASSERT_TRUE(ConsoleViewStart(terminal.slave, terminal.slave));
     ReadUntil(terminal.master, "", 200);
@@ -143,7 +146,7 @@ TEST(ConsoleView, RefreshDrawsChangesOnlyWhenTheModelChanged) {
     ConsoleViewStop();
 }
 
-TEST(ConsoleView, SmallTerminalGetsWhatFits) {
+TEST_F(ConsoleView, SmallTerminalGetsWhatFits) {
     Terminal terminal = OpenTerminal(10, 40);
     ConsoleWriteDirect(25, 1, "status", 15, 3);
     ConsoleGotoXY(80, 25);
@@ -156,7 +159,7 @@ TEST(ConsoleView, SmallTerminalGetsWhatFits) {
     ConsoleViewStop();
 }
 
-TEST(ConsoleView, KeysArriveAsPcKeys) {
+TEST_F(ConsoleView, KeysArriveAsPcKeys) {
     Terminal terminal = OpenTerminal();
     ASSERT_TRUE(ConsoleViewStart(terminal.slave, terminal.slave));
     EXPECT_EQ(KeyboardFd(), terminal.slave);
@@ -199,7 +202,7 @@ TEST(ConsoleView, KeysArriveAsPcKeys) {
     ConsoleViewStop();
 }
 
-TEST(ConsoleView, KeysTypedTogetherAreAllKept) {
+TEST_F(ConsoleView, KeysTypedTogetherAreAllKept) {
     Terminal terminal = OpenTerminal();
     ASSERT_TRUE(ConsoleViewStart(terminal.slave, terminal.slave));
     const std::string typed = "\x1bx";  // an Esc with a key behind it, sent as one
@@ -212,7 +215,7 @@ TEST(ConsoleView, KeysTypedTogetherAreAllKept) {
     ConsoleViewStop();
 }
 
-TEST(ConsoleView, AHungUpTerminalEndsTheViewInsteadOfWakingEveryWait) {
+TEST_F(ConsoleView, AHungUpTerminalEndsTheViewInsteadOfWakingEveryWait) {
     Terminal terminal = OpenTerminal();
     ASSERT_TRUE(ConsoleViewStart(terminal.slave, terminal.slave));
     close(terminal.master);

@@ -62,3 +62,8 @@ void DiagnosisSetProgram(const char* name) {
     diagnosis.logOpen = false;
     diagnosis.program = name;
 }
+
+void DiagnosisResetForTest() {
+    if (diagnosis.logOpen) closelog();
+    diagnosis = DiagnosisState{};
+}

@@ -19,3 +19,6 @@ void DiagnosisViewEnded(int outFd);
 
 // The program name used for the system log ("gravden" or "gravden-setup").
 void DiagnosisSetProgram(const char* name);
+
+// As at the start of the program: the log closed, the console not known, nothing kept. For tests.
+void DiagnosisResetForTest();

@@ -5,7 +5,11 @@
 
 #include <cstdio>
 
+#include "platform/test_state.h"
+
 namespace {
+
+using Diagnosis = PlatformTest;
 
 // Standard error caught in a temporary file for the life of the object.
 struct CapturedStandardError {
@@ -29,7 +33,7 @@ struct CapturedStandardError {
     }
 };
 
-TEST(Diagnosis, ReachesStandardErrorOnlyUntilTheConsoleIsKnown) {
+TEST_F(Diagnosis, ReachesStandardErrorOnlyUntilTheConsoleIsKnown) {
     DiagnosisSetProgram("gravden-test");
     CapturedStandardError captured;
     DiagnosisReport("Node number missing \xdb");

@@ -10,8 +10,14 @@
 #include "platform/keyboard.h"
 #include "platform/serial.h"
 #include "platform/signals.h"
+#include "platform/test_state.h"
 
 namespace {
+
+using WaitingForInput = PlatformTest;
+using Waits = PlatformTest;
+using WaitingQuietly = PlatformTest;
+using Signals = PlatformTest;
 
 // Waits far longer than any test may take: a wait that returns at all was woken.
 constexpr double FOREVER = 600;
@@ -51,7 +57,7 @@ struct SocketLine {
     }
 };
 
-TEST(WaitForInput, WakesForACharacterFromTheLine) {
+TEST_F(WaitingForInput, WakesForACharacterFromTheLine) {
     SignalsInstall();
     SocketLine line;
     pid_t caller = Later([&] { (void)!write(line.peer, "x", 1); });
@@ -61,7 +67,7 @@ TEST(WaitForInput, WakesForACharacterFromTheLine) {
 }
 
 // Characters the kit already took from the descriptor would never wake a poll.
-TEST(WaitForInput, ReturnsAtOnceWhileTheKitHoldsACharacter) {
+TEST_F(WaitingForInput, ReturnsAtOnceWhileTheKitHoldsACharacter) {
     SocketLine line;
     ASSERT_EQ(write(line.peer, "ab", 2), 2);
     while (!SerialCharReady())
@@ -71,13 +77,13 @@ TEST(WaitForInput, ReturnsAtOnceWhileTheKitHoldsACharacter) {
     EXPECT_EQ(SerialReadChar(), 'b');
 }
 
-TEST(WaitForInput, ReturnsAtOnceForAQueuedKey) {
+TEST_F(WaitingForInput, ReturnsAtOnceForAQueuedKey) {
     KeyboardQueueForTest("k");
     EXPECT_LT(Elapsed(WaitForInput, FOREVER), WOKEN);
     KeyboardResetForTest();
 }
 
-TEST(WaitForInput, WakesWhenThePeerHangsUp) {
+TEST_F(WaitingForInput, WakesWhenThePeerHangsUp) {
     SocketLine line;
     pid_t caller = Later([&] { shutdown(line.peer, SHUT_RDWR); });
     EXPECT_LT(Elapsed(WaitForInput, FOREVER), WOKEN);
@@ -86,7 +92,7 @@ TEST(WaitForInput, WakesWhenThePeerHangsUp) {
 }
 
 // Found dead inside the wait: reported at once; known dead: no reason to wake again and again.
-TEST(WaitForInput, ReturnsOnceForALineThatDied) {
+TEST_F(WaitingForInput, ReturnsOnceForALineThatDied) {
     SocketLine line;
     close(line.peer);
     line.peer = -1;
@@ -95,7 +101,7 @@ TEST(WaitForInput, ReturnsOnceForALineThatDied) {
     EXPECT_GE(Elapsed(WaitForInput, 0.3), 0.3);
 }
 
-TEST(Waits, ATerminationSignalWakesBothWaitsAndKeepsThemFromBlocking) {
+TEST_F(Waits, ATerminationSignalWakesBothWaitsAndKeepsThemFromBlocking) {
     SignalsInstall();
     for (void (*wait)(double) : {WaitForInput, WaitQuietly}) {
         SignalsResetForTest();
@@ -111,7 +117,7 @@ TEST(Waits, ATerminationSignalWakesBothWaitsAndKeepsThemFromBlocking) {
 }
 
 // A pause lasts its time even when a key and a character wait (nobody reads them meanwhile).
-TEST(WaitQuietly, IgnoresKeysAndTheLine) {
+TEST_F(WaitingQuietly, IgnoresKeysAndTheLine) {
     SocketLine line;
     ASSERT_EQ(write(line.peer, "x", 1), 1);
     KeyboardQueueForTest("k");
@@ -119,7 +125,7 @@ TEST(WaitQuietly, IgnoresKeysAndTheLine) {
     KeyboardResetForTest();
 }
 
-TEST(Signals, SigpipeIsIgnoredAndTheWakeDescriptorBecomesReadable) {
+TEST_F(Signals, SigpipeIsIgnoredAndTheWakeDescriptorBecomesReadable) {
     EXPECT_EQ(SignalWakeFd(), -1);
     SignalsInstall();
     int wake = SignalWakeFd();

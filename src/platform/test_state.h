@@ -1,0 +1,30 @@
+// For the platform's unit tests: every subsystem's state as at the start of the program, so a test
+// finds the same state whether it runs alone or after others in one process.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/console_view.h"
+#include "platform/diagnosis.h"
+#include "platform/keyboard.h"
+#include "platform/serial.h"
+#include "platform/signals.h"
+
+inline void PlatformResetForTest() {
+    ConsoleViewResetForTest();  // first: stopping the view may still report kept diagnoses
+    ConsoleReset();
+    KeyboardResetForTest();
+    SerialResetForTest();
+    SignalsResetForTest();
+    DiagnosisResetForTest();
+    RandomResetForTest();
+}
+
+// A fixture that resets the platform before and after each test (after: a failed test leaves no
+// view up and no handler installed).
+struct PlatformTest : ::testing::Test {
+    void SetUp() override { PlatformResetForTest(); }
+    void TearDown() override { PlatformResetForTest(); }
+};
