@@ -3,6 +3,7 @@
 // never written by a handler.
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -90,9 +91,9 @@ TEST(FaultAtTimeUp, SavesTheRecordAndLeavesTheTimeFile) {
     board.timeLeft = " 1 \r\n 5 \r\n";                // time up five ticks after start-up
     board.players[0].flags = "            +      |";  // as a save that did not clear the mark left it
     BoardDir dir = MakeBoard(board);
-    ASSERT_EQ(mkdir((dir.path + "/TimeLeft.1.TMP").c_str(), 0755), 0);  // no file can be made there
     RunOptions options = Options({"N1"}, DEVICE_MODE);
     UseFakeTime(options, "+0 x10");
+    UseFaults(options, "rename:1:EACCES:TimeLeft.1");  // the new time file cannot be put in place
     Session run = StartGravden(dir, options);
     ASSERT_TRUE(WaitForPause(run));
     EXPECT_TRUE(WaitForLines(run, {GENERAL_ERROR, "Possible: Unknown"}));
@@ -100,6 +101,9 @@ TEST(FaultAtTimeUp, SavesTheRecordAndLeavesTheTimeFile) {
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(ReadFile(dir, "TimeLeft.1"), board.timeLeft);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename().string().rfind("TimeLeft.1.", 0), std::string::npos)
+            << entry.path();
     EXPECT_EQ(RecordField(ReadPlayerRecords(dir, board).at(0), INSIDE_MARK_AT, 1), " ");
 }
 

@@ -1,4 +1,5 @@
 // gravden-setup's install and uninstall on real files, driven through its console.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -197,15 +198,46 @@ TEST(SetupErrors, AFileErrorAfterTheCheckNamesTheFileAndDeletesNothing) {
     EXPECT_FALSE(FileExists(maz.dir, "maz/SHADELOG.DAT"));
     ASSERT_TRUE(BackToMenu(run));
 
-    // A log that cannot be created: the list is already installed, the log's name is on the screen.
+    // A link planted in place of the log is replaced by the log, never followed to its target.
     std::filesystem::remove(maz.dir.path + "/maz/IGM.TMP");
-    ASSERT_EQ(symlink("missing/log", (maz.dir.path + "/maz/SHADELOG.DAT").c_str()), 0);
+    ASSERT_EQ(symlink("missing", (maz.dir.path + "/maz/SHADELOG.DAT").c_str()), 0);
     ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
-    TypeKeys(run, CONSOLE, "Y");
-    ASSERT_TRUE(WaitForText(run, CONSOLE, "SHADELOG.DAT"));
-    EXPECT_EQ(RowText(run.console, 1).rfind("  ERROR: ", 0), 0u) << DescribeScreen(run.console);
+    ASSERT_TRUE(ConfirmAndWaitForReport(run));
     EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), OTHER_MODULE + SetupEntryLines("/bbs/gsd/"));
+    EXPECT_EQ(ReadFile(maz.dir, "maz/SHADELOG.DAT"), SetupShadeLogHeading());
+    EXPECT_FALSE(std::filesystem::is_symlink(maz.dir.path + "/maz/SHADELOG.DAT"));
+    EXPECT_FALSE(FileExists(maz.dir, "maz/missing"));
     ASSERT_TRUE(BackToMenu(run));
+}
+
+// Run by root (as a sysop may), the install keeps the list's owner, group and mode, and gives the
+// new log the owner and group of its directory, so the board's user can go on writing both.
+TEST(SetupInstall, AsRootLeavesTheFilesToTheBoardsUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to another user";
+    constexpr uid_t BBS_USER = 4242;  // ids no account has: the test needs none
+    constexpr gid_t BBS_GROUP = 4343;
+    MazoriaDir maz;
+    const std::string mazoria = maz.dir.path + "/maz";
+    WriteFile(maz.dir, "maz/IGM.DAT", OTHER_MODULE);
+    ASSERT_EQ(chown(mazoria.c_str(), BBS_USER, BBS_GROUP), 0);
+    ASSERT_EQ(chown((mazoria + "/IGM.DAT").c_str(), BBS_USER, BBS_GROUP), 0);
+    ASSERT_EQ(chmod((mazoria + "/IGM.DAT").c_str(), 0660), 0);
+    Session run = StartSetup(maz.dir);
+    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
+    ASSERT_TRUE(ConfirmAndWaitForReport(run));
+    EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), OTHER_MODULE + SetupEntryLines("/bbs/gsd/"));
+
+    struct stat list, log;
+    ASSERT_EQ(lstat((mazoria + "/IGM.DAT").c_str(), &list), 0);
+    ASSERT_EQ(lstat((mazoria + "/SHADELOG.DAT").c_str(), &log), 0);
+    EXPECT_EQ(list.st_uid, BBS_USER);
+    EXPECT_EQ(list.st_gid, BBS_GROUP);
+    EXPECT_EQ(list.st_mode & 07777, 0660u);
+    EXPECT_EQ(log.st_uid, BBS_USER);
+    EXPECT_EQ(log.st_gid, BBS_GROUP);
+    const mode_t mask = umask(0);  // the harness starts the program with the test's umask
+    umask(mask);
+    EXPECT_EQ(log.st_mode & 07777, 0666u & ~mask);
 }
 
 // A directory named SHADELOG.DAT is no log: the install must not report success without one.

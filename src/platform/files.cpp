@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 
 #include "platform/fault.h"
 
@@ -32,33 +34,163 @@ std::string FindEntryIgnoringCase(const std::string& directory, const std::strin
     return found;
 }
 
-// Opens with the given flags, retrying when a signal interrupts; raises on failure. A file created
-// here gets what the umask leaves of 0666, as the files other nodes share must be open to them.
-FileHandle OpenLocated(const std::string& path, int flags, const char* operation) {
-    std::string located = LocatePath(path);
+// Opens with the given flags, retrying when a signal interrupts; -1 with errno set on failure.
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
     int fd;
     do {
-        fd = open(located.c_str(), flags | O_CLOEXEC, 0666);
+        fd = open(path.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A file created here gets what the umask leaves of 0666.
+FileHandle OpenLocated(const std::string& path, int flags, const char* operation) {
+    std::string located = LocatePath(path);
+    int fd = OpenRetrying(located, flags, 0666);
     if (fd < 0) RaiseSystemFault(operation, located);
     return FileHandle(fd, located);
 }
 
-// Writes all bytes at the descriptor's position: one write, more only after a short write.
-void WriteAll(const FileHandle& file, std::string_view bytes, const char* operation) {
+// Raises the fault for `reason`, an errno taken before clean-up work could change it.
+[[noreturn]] void RaiseWithReason(int reason, const std::string& operation, const std::string& path) {
+    errno = reason;
+    RaiseSystemFault(operation, path);
+}
+
+std::string DirectoryOf(const std::string& located) {
+    size_t slash = located.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : located.substr(0, slash);
+}
+
+// A file this program creates for other nodes to share takes the group of its directory, and, for
+// root, the directory's owner too, so the board's own user can go on writing it. A process may
+// only give a file a group it belongs to; when it may not, the file keeps the process's group.
+void GiveToDirectory(const FileHandle& file) {
+    struct stat directory;
+    if (stat(DirectoryOf(file.path).c_str(), &directory) != 0)
+        RaiseSystemFault("look at the directory of", file.path);
+    const uid_t owner = geteuid() == 0 ? directory.st_uid : static_cast<uid_t>(-1);
+    if (fchown(file.fd, owner, directory.st_gid) != 0 && errno != EPERM)
+        RaiseSystemFault("give the directory's group to", file.path);
+}
+
+// Opens an existing file, or creates it as a new shared file (mode 0666 less the umask). Creation
+// never goes through a link: a dangling one at the name is reported rather than followed.
+FileHandle OpenOrCreateShared(const std::string& path, int flags, const char* operation) {
+    const std::string located = LocatePath(path);
+    for (int attempt = 0;; ++attempt) {
+        int fd = OpenRetrying(located, flags);
+        if (fd >= 0) return FileHandle(fd, located);
+        if (errno != ENOENT || attempt == 2) RaiseSystemFault(operation, located);
+        fd = OpenRetrying(located, flags | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            FileHandle created(fd, located);
+            GiveToDirectory(created);
+            return created;
+        }
+        if (errno != EEXIST) RaiseSystemFault(operation, located);
+    }
+}
+
+// Writes all bytes at the descriptor's position: one write, more only after a short write. Returns
+// how many were written before a failure (with errno set), or the whole size.
+size_t WriteAllOrFail(const FileHandle& file, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(file.fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) RaiseSystemFault(operation, file.path);
+        if (n == 0) errno = ENOSPC;  // a regular file that takes nothing is full
+        if (n <= 0) return done;
         done += static_cast<size_t>(n);
     }
+    return done;
+}
+
+void WriteAll(const FileHandle& file, std::string_view bytes, const char* operation) {
+    if (WriteAllOrFail(file, bytes) < bytes.size()) RaiseSystemFault(operation, file.path);
+}
+
+// One pwrite, more only after a short one; returns the bytes written before a failure (errno set).
+size_t PwriteAllOrFail(const FileHandle& file, long long offset, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n =
+            pwrite(file.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<long long>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;
+        if (n <= 0) return done;
+        done += static_cast<size_t>(n);
+    }
+    return done;
 }
 
 long long RecordOffset(const FileHandle& file, long long number, size_t length) {
     if (number < 1)
         RaiseFault("record " + std::to_string(number) + " of " + file.path + ": bad record number");
     return (number - 1) * static_cast<long long>(length);
+}
+
+// A temporary beside `located` under a name no other file has: created, never opened through a
+// link, readable by this process alone until it is complete.
+FileHandle CreateUniqueTemporary(const std::string& located) {
+    static unsigned counter = 0;
+    const unsigned long long seed =
+        static_cast<unsigned long long>(getpid()) << 20 ^ static_cast<unsigned long long>(time(nullptr));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned long long n = seed * 2654435761u + ++counter;
+        std::string name = located + ".";
+        for (int i = 0; i < 6; ++i, n /= 36)
+            name += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
+        int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (fd >= 0) return FileHandle(fd, name);
+        if (errno != EEXIST) RaiseSystemFault("create", name);
+    }
+    RaiseSystemFault("create a temporary beside", located);
+}
+
+// The temporary of a fixed name: whatever stands there (a stale copy, a planted link) is removed
+// first, the link itself and never what it points to, then the name is created anew.
+FileHandle CreateNamedTemporary(const std::string& temporary) {
+    const std::string located = LocatePath(temporary);
+    if (unlink(located.c_str()) != 0 && errno != ENOENT) RaiseSystemFault("delete", located);
+    int fd = OpenRetrying(located, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (fd < 0) RaiseSystemFault("create", located);
+    return FileHandle(fd, located);
+}
+
+// The replacement takes the mode, owner and group of the regular file it replaces, as far as this
+// process may set them; in place of anything else it is a new shared file.
+void TakeOverPermissions(const FileHandle& file, const std::string& replaced) {
+    struct stat old;
+    if (lstat(replaced.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // Only root may give a file away; others may still keep its group when they belong to it.
+        if (fchown(file.fd, old.st_uid, old.st_gid) != 0 &&
+            (errno != EPERM || fchown(file.fd, static_cast<uid_t>(-1), old.st_gid) != 0) && errno != EPERM)
+            RaiseSystemFault("give the old owner to", file.path);
+        if (fchmod(file.fd, old.st_mode & 0777) != 0) RaiseSystemFault("set the mode of", file.path);
+        return;
+    }
+    GiveToDirectory(file);
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (fchmod(file.fd, 0666 & ~mask) != 0) RaiseSystemFault("set the mode of", file.path);
+}
+
+// Fills the temporary and puts it in place of `target`; on a failure the temporary is removed and
+// the old file stays as it was.
+void CompleteReplacement(FileHandle& file, const std::string& target, std::string_view bytes) {
+    try {
+        WriteAll(file, bytes, "write");
+        TakeOverPermissions(file, target);
+        if (fsync(file.fd) != 0) RaiseSystemFault("sync", file.path);
+        CloseFile(file);
+        if (rename(file.path.c_str(), target.c_str()) != 0)
+            RaiseSystemFault("rename " + file.path + " to", target);
+    } catch (...) {
+        unlink(file.path.c_str());
+        throw;
+    }
 }
 
 }  // namespace
@@ -137,16 +269,23 @@ std::string ReadAt(const FileHandle& file, long long offset, size_t length) {
     return bytes;
 }
 
+// A write that fails part-way puts the old bytes back (and the old end of the file, when the write
+// had grown it), so the region holds its old bytes or its new ones, never a mixture.
 void WriteAt(const FileHandle& file, long long offset, std::string_view bytes) {
-    ssize_t n;
-    do {
-        n = pwrite(file.fd, bytes.data(), bytes.size(), offset);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) RaiseSystemFault("write", file.path);
-    if (static_cast<size_t>(n) != bytes.size()) {
-        errno = ENOSPC;  // a short pwrite on a regular file means the disk or quota is full
-        RaiseSystemFault("write", file.path);
+    const std::string old = ReadAt(file, offset, bytes.size());
+    struct stat before;
+    if (fstat(file.fd, &before) != 0) RaiseSystemFault("look at", file.path);
+    const size_t done = PwriteAllOrFail(file, offset, bytes);
+    if (done == bytes.size()) return;
+    const int reason = errno;
+    if (done > 0) {
+        PwriteAllOrFail(file, offset, std::string_view(old).substr(0, std::min(done, old.size())));
+        if (offset + static_cast<long long>(done) > before.st_size) {
+            int ignored = ftruncate(file.fd, before.st_size);
+            (void)ignored;  // the fault reported is the write's
+        }
     }
+    RaiseWithReason(reason, "write", file.path);
 }
 
 // Up to `length` bytes: a short last record comes back short, one past the end as "".
@@ -181,16 +320,35 @@ void WriteWholeFile(const std::string& path, std::string_view bytes, bool durabl
     CloseFile(file);
 }
 
-// O_APPEND makes the kernel put each write at the end in one step, so lines of nodes never mix.
+// O_APPEND makes the kernel put each write at the end in one step, so lines of nodes never mix. A
+// write the disk cuts short is completed; when the rest cannot be written the file is cut back to
+// where this append began, so the lines are there whole or not at all.
 void AppendToFile(const std::string& path, std::string_view bytes) {
-    FileHandle file = OpenLocated(path, O_WRONLY | O_APPEND | O_CREAT, "open for appending");
-    WriteAll(file, bytes, "append to");
+    FileHandle file = OpenOrCreateShared(path, O_WRONLY | O_APPEND, "open for appending");
+    const size_t done = WriteAllOrFail(file, bytes);
+    if (done < bytes.size()) {
+        const int reason = errno;
+        if (done > 0) {
+            const off_t end = lseek(file.fd, 0, SEEK_CUR);  // after an append: the end of these bytes
+            if (end >= static_cast<off_t>(done)) {
+                int ignored = ftruncate(file.fd, end - static_cast<off_t>(done));
+                (void)ignored;  // the fault reported is the write's
+            }
+        }
+        RaiseWithReason(reason, "append to", file.path);
+    }
     CloseFile(file);
 }
 
 void TouchForAppend(const std::string& path) {
-    FileHandle file = OpenLocated(path, O_WRONLY | O_APPEND | O_CREAT, "open for appending");
+    FileHandle file = OpenOrCreateShared(path, O_WRONLY | O_APPEND, "open for appending");
     CloseFile(file);
+}
+
+void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& temporary) {
+    const std::string target = LocatePath(path);
+    FileHandle file = temporary.empty() ? CreateUniqueTemporary(target) : CreateNamedTemporary(temporary);
+    CompleteReplacement(file, target, bytes);
 }
 
 bool FileExists(const std::string& path) {

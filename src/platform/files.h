@@ -1,6 +1,10 @@
 // The DOS file services the programs use, on file descriptors. Shared files are opened without
 // locks. Every failing operation raises a RuntimeFault carrying the system's reason.
 //
+// New shared files (created by appending, or by replacing a missing file) get the mode 0666 less
+// the umask and the group of their directory; made by root, the directory's owner as well, so the
+// board's user that runs the nodes can go on writing them.
+//
 // Paths: a backslash is a path separator (paths read from host files are DOS paths), and a name
 // that does not exist as written is looked up case-insensitively, component by component, so a
 // board that spells "Stuff.Dat" as STUFF.DAT still works.
@@ -36,7 +40,8 @@ void CloseFile(FileHandle& file);  // raises when close reports an error; the ha
 
 // Up to `length` bytes at `offset`; fewer (or none) at the end of the file. Raises on a read error.
 std::string ReadAt(const FileHandle& file, long long offset, size_t length);
-// Writes the bytes at `offset` with one pwrite; raises when not all of them were written.
+// Writes the bytes at `offset` with one pwrite; raises when not all of them could be written, and
+// then the region holds its old bytes again.
 void WriteAt(const FileHandle& file, long long offset, std::string_view bytes);
 
 // Fixed-length records numbered from 1.
@@ -47,10 +52,16 @@ void WriteRecord(const FileHandle& file, long long number, std::string_view reco
 std::string ReadWholeFile(const std::string& path);
 // Creates or truncates the file and writes the bytes; with `durable` also flushes them to disk.
 void WriteWholeFile(const std::string& path, std::string_view bytes, bool durable = false);
-// Appends the bytes with one write on an append-mode descriptor (created when missing), so the
-// lines of two nodes never mix.
+// Replaces the file with one holding exactly the bytes: they are written to a temporary beside it,
+// which takes the old file's mode, owner and group (a missing file's: those of a new shared file),
+// is flushed to disk and renamed over the old file. The old file or the new one is there at every
+// moment. The temporary is `temporary` when given (whatever stands at that name is removed first),
+// else a name of its own in the same directory; it is never opened through a link.
+void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& temporary = {});
+// Appends the bytes with one write on an append-mode descriptor, so the lines of two nodes never
+// mix; they arrive whole or not at all. A missing file is created as a new shared file.
 void AppendToFile(const std::string& path, std::string_view bytes);
-// Opens for appending (creating an empty file when missing) and closes again.
+// Opens for appending (creating an empty shared file when missing) and closes again.
 void TouchForAppend(const std::string& path);
 
 bool FileExists(const std::string& path);

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/fault.h"
@@ -139,6 +141,167 @@ TEST(Files, CreatedFilesTakeTheirPermissionsFromTheUmask) {
         ASSERT_EQ(stat((dir / name).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0664u) << name;
     }
+}
+
+bool IsRegular(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+struct Ownership {
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+};
+
+Ownership OwnershipOf(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return {static_cast<uid_t>(-1), static_cast<gid_t>(-1), 0};
+    return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+void ExpectOwnership(const std::string& path, Ownership expected) {
+    Ownership found = OwnershipOf(path);
+    EXPECT_EQ(found.owner, expected.owner) << path;
+    EXPECT_EQ(found.group, expected.group) << path;
+    EXPECT_EQ(found.mode, expected.mode) << std::oct << path;
+}
+
+// A link planted where a temporary is made, or in place of the file replaced, is never followed:
+// what it points to stays as it was, and the file replaced is a regular file afterwards.
+TEST(ReplaceFile, NeverFollowsAPlantedLink) {
+    struct Case {
+        const char* name;
+        const char* target;     // the file replaced
+        const char* temporary;  // the fixed temporary, or "" for one of its own name
+        const char* planted;    // where the link is planted
+    };
+    const Case cases[] = {
+        {"at the list's fixed temporary", "IGM.DAT", "IGM.TMP", "IGM.TMP"},
+        {"at the fixed temporary, in another case", "IGM.DAT", "IGM.TMP", "igm.tmp"},
+        {"at the time file's old temporary name", "TimeLeft.1", "", "TimeLeft.1.TMP"},
+        {"in place of the file replaced", "IGM.DAT", "IGM.TMP", "IGM.DAT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WriteWholeFile(dir / "victim", "precious\n");
+        if (std::string(c.planted) != c.target) WriteWholeFile(dir / c.target, "old\r\n");
+        ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / c.planted).c_str()), 0);
+        ASSERT_EQ(symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
+
+        ReplaceFile(dir / c.target, "new\r\n", c.temporary[0] ? dir / c.temporary : "");
+        EXPECT_EQ(ReadWholeFile(dir / "victim"), "precious\n");
+        EXPECT_TRUE(IsRegular(dir / c.target));
+        EXPECT_EQ(ReadWholeFile(dir / c.target), "new\r\n");
+        EXPECT_FALSE(fs::exists(dir / "nowhere"));
+        // Nothing is left beside the file but what was there: a link at a fixed temporary's name
+        // is removed, one at any other name stays.
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path))
+            names.insert(entry.path().filename());
+        std::set<std::string> expected = {"victim", "dangling", c.target};
+        if (c.temporary[0] == '\0') expected.insert(c.planted);
+        EXPECT_EQ(names, expected);
+    }
+
+    // A dangling link at the fixed temporary: removed, and nothing made where it pointed.
+    TempDir dir;
+    ASSERT_EQ(symlink((dir / "made-through-the-link").c_str(), (dir / "IGM.TMP").c_str()), 0);
+    ReplaceFile(dir / "IGM.DAT", "new\r\n", dir / "IGM.TMP");
+    EXPECT_FALSE(fs::exists(dir / "made-through-the-link"));
+    EXPECT_FALSE(fs::exists(dir / "IGM.TMP"));
+    EXPECT_EQ(ReadWholeFile(dir / "IGM.DAT"), "new\r\n");
+}
+
+// The replacement keeps the old file's mode; a missing file is made with what the umask leaves,
+// and a stale fixed temporary is emptied, not appended to.
+TEST(ReplaceFile, KeepsTheOldModeAndMakesAMissingFile) {
+    TempDir dir;
+    WriteWholeFile(dir / "IGM.DAT", "old\r\n");
+    ASSERT_EQ(chmod((dir / "IGM.DAT").c_str(), 0604), 0);
+    WriteWholeFile(dir / "IGM.TMP", "stale, longer than the new list\r\n");
+    ReplaceFile(dir / "igm.dat", "new\r\n", dir / "igm.tmp");
+    EXPECT_EQ(ReadWholeFile(dir / "IGM.DAT"), "new\r\n");
+    EXPECT_EQ(OwnershipOf(dir / "IGM.DAT").mode, 0604u);
+    EXPECT_FALSE(fs::exists(dir / "IGM.TMP"));
+
+    const mode_t previous = umask(026);
+    ReplaceFile(dir / "TimeLeft.4", " 1 \r\n 2 \r\n");
+    umask(previous);
+    EXPECT_EQ(ReadWholeFile(dir / "TimeLeft.4"), " 1 \r\n 2 \r\n");
+    EXPECT_EQ(OwnershipOf(dir / "TimeLeft.4").mode, 0640u);
+
+    EXPECT_THROW(ReplaceFile(dir / "NO/SUCH/DIR/FILE", "x"), RuntimeFault);
+    fs::create_directory(dir / "SHADELOG.DAT");
+    EXPECT_THROW(ReplaceFile(dir / "SHADELOG.DAT", "x"), RuntimeFault);  // a directory is not replaced
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 3);
+}
+
+// Ids no account on the machine has, so the test needs none.
+constexpr uid_t BBS_USER = 4242;
+constexpr gid_t BBS_GROUP = 4343;
+constexpr uid_t OTHER_USER = 4244;
+constexpr gid_t OTHER_GROUP = 4345;
+
+// Run by root (as CI does), a new shared file gets the owner and group of its directory, and a file
+// replaced keeps its own.
+TEST(SharedFiles, MadeByRootBelongToTheDirectorysOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give files to other users";
+    TempDir dir;
+    ASSERT_EQ(chown(dir.path.c_str(), BBS_USER, BBS_GROUP), 0);
+    WriteWholeFile(dir / "IGM.DAT", "old\r\n");
+    ASSERT_EQ(chown((dir / "IGM.DAT").c_str(), OTHER_USER, OTHER_GROUP), 0);
+    ASSERT_EQ(chmod((dir / "IGM.DAT").c_str(), 0660), 0);
+
+    const mode_t previous = umask(027);
+    AppendToFile(dir / "NEWS.ASC", "line\r\n");
+    TouchForAppend(dir / "SHADELOG.DAT");
+    ReplaceFile(dir / "TimeLeft.1", " 1 \r\n 0 \r\n");
+    ReplaceFile(dir / "IGM.DAT", "new\r\n", dir / "IGM.TMP");
+    umask(previous);
+    for (const char* name : {"NEWS.ASC", "SHADELOG.DAT", "TimeLeft.1"})
+        ExpectOwnership(dir / name, {BBS_USER, BBS_GROUP, 0640});
+    ExpectOwnership(dir / "IGM.DAT", {OTHER_USER, OTHER_GROUP, 0660});
+
+    // Appending to a file that exists changes nothing about it.
+    AppendToFile(dir / "IGM.DAT", "more\r\n");
+    ExpectOwnership(dir / "IGM.DAT", {OTHER_USER, OTHER_GROUP, 0660});
+}
+
+// Run by the board's user, a new shared file is that user's, in the directory's group (of which
+// the user is a member, though not of it by default); a file replaced keeps its group.
+TEST(SharedFiles, MadeByAMemberOfTheBoardsGroupTakeThatGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become a throwaway user";
+    TempDir dir;
+    ASSERT_EQ(chown(dir.path.c_str(), 0, BBS_GROUP), 0);
+    ASSERT_EQ(chmod(dir.path.c_str(), 0770), 0);
+    WriteWholeFile(dir / "IGM.DAT", "old\r\n");
+    ASSERT_EQ(chown((dir / "IGM.DAT").c_str(), OTHER_USER, BBS_GROUP), 0);
+    ASSERT_EQ(chmod((dir / "IGM.DAT").c_str(), 0660), 0);
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const gid_t groups[] = {BBS_GROUP};
+        if (setgroups(1, groups) != 0 || setgid(BBS_USER) != 0 || setuid(BBS_USER) != 0) _exit(2);
+        umask(002);
+        try {
+            AppendToFile(dir / "NEWS.ASC", "line\r\n");
+            ReplaceFile(dir / "TimeLeft.1", " 1 \r\n 0 \r\n");
+            ReplaceFile(dir / "IGM.DAT", "new\r\n", dir / "IGM.TMP");
+        } catch (const RuntimeFault&) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ExpectOwnership(dir / "NEWS.ASC", {BBS_USER, BBS_GROUP, 0664});
+    ExpectOwnership(dir / "TimeLeft.1", {BBS_USER, BBS_GROUP, 0664});
+    ExpectOwnership(dir / "IGM.DAT", {BBS_USER, BBS_GROUP, 0660});  // only root may keep the owner
+    EXPECT_EQ(ReadWholeFile(dir / "IGM.DAT"), "new\r\n");
 }
 
 // Several processes append lines of different lengths at once: every line arrives whole, none is

@@ -70,7 +70,6 @@ bool RewriteModuleList(int action, const std::string& mazoriaDir, const std::str
     if (action == SETUP_UNINSTALL && !edit.entryFound) {
         SetupPrintLine(13, "     -- Grave Shade's Den IGM was not found in IGM.DAT! --");
     }
-    WriteWholeFile(temporary, edit.newList, true);
-    RenameFile(temporary, list);
+    ReplaceFile(list, edit.newList, temporary);
     return edit.entryFound;
 }

@@ -33,5 +33,5 @@ std::string ShadeLogHeading() {
 void CreateShadeLog(const std::string& mazoriaDir) {
     std::string path = mazoriaDir + "SHADELOG.DAT";
     if (ShadeLogOpens(path)) return;
-    WriteWholeFile(path, ShadeLogHeading(), true);
+    ReplaceFile(path, ShadeLogHeading());  // a log that cannot be read is replaced, as emptying it would
 }

@@ -536,6 +536,26 @@ std::string Printable(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// Adds a library to the LD_PRELOAD entry of the options, making one when there is none.
+void AddPreload(RunOptions& options, const std::string& library) {
+    for (std::string& entry : options.environment) {
+        if (entry.rfind("LD_PRELOAD=", 0) == 0) {
+            entry += ":" + library;
+            return;
+        }
+    }
+    options.environment.push_back("LD_PRELOAD=" + library);
+}
+
+}  // namespace
+
+void UseFaults(RunOptions& options, const std::string& rules) {
+    AddPreload(options, GRAVDEN_FAULT_SHIM);
+    options.environment.push_back("GRAVDEN_FAULTS=" + rules);
+}
+
 void UseFakeTime(RunOptions& options, const std::string& setting) {
     const char* const libraries[] = {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                                      "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
@@ -547,6 +567,6 @@ void UseFakeTime(RunOptions& options, const std::string& setting) {
             break;
         }
     }
-    options.environment.push_back("LD_PRELOAD=" + library);
+    AddPreload(options, library);
     options.environment.push_back("FAKETIME=" + setting);
 }

@@ -74,6 +74,10 @@ struct RunOptions {
 // killed, so a later wrapper with a reused pid fails to start.
 void UseFakeTime(RunOptions& options, const std::string& setting);
 
+// Runs the program with the fault shim preloaded (beside libfaketime, when that is used too) and
+// the given GRAVDEN_FAULTS rules, such as "rename:1:EACCES:TimeLeft.1" (tests/shim/fault_shim.cpp).
+void UseFaults(RunOptions& options, const std::string& rules);
+
 // Options with the arguments and mode set and the rest as default (designated initializers would
 // warn about the fields left out).
 RunOptions Options(std::vector<std::string> arguments, LineMode mode = DRIVER_MODE);

@@ -80,11 +80,9 @@ void ReadTimeLeft() {
                   lifecycle.secondsLeft);
 }
 
-// Written beside the old file and renamed over it, so a crash half-way never leaves the host an
-// empty or cut time file.
+// Replaced whole, so a crash or a full disk half-way never leaves the host an empty or cut time
+// file.
 void WriteTimeLeft() {
-    const std::string name = TimeFileName(lifecycle.NodeNumber);
-    const std::string temporary = name + ".TMP";
-    WriteWholeFile(temporary, FormatTimeLeft(lifecycle.minutesLeft, lifecycle.secondsLeft), true);
-    RenameFile(temporary, name);
+    ReplaceFile(TimeFileName(lifecycle.NodeNumber),
+                FormatTimeLeft(lifecycle.minutesLeft, lifecycle.secondsLeft));
 }

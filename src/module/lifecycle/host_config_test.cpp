@@ -1,6 +1,9 @@
 #include "module/lifecycle/host_config.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "module/common/text.h"
 #include "module/hostdata/test_data_dir.h"
@@ -112,6 +115,23 @@ TEST(TimeFile, WrittenOnLeavingAndReadBackForItsOwnNode) {
     EXPECT_EQ(dir.Read("TimeLeft.12"), " 4 \r\n 9 \r\n");
     EXPECT_EQ(dir.Read("TimeLeft.1"), " 1 \r\n 1 \r\n");
     EXPECT_FALSE(dir.Exists("TimeLeft.12.TMP"));  // nothing left beside it
+}
+
+// The board's directory is writable by its group: a link planted at the name the time file's
+// temporary once had must not have its target overwritten, nor become the time file.
+TEST(TimeFile, ALinkAtTheOldTemporaryNameIsNotFollowed) {
+    TestDataDir dir;
+    dir.EnterDirectory();
+    dir.Write("TimeLeft.12", " 30 \r\n 0 \r\n");
+    dir.Write("victim", "precious");
+    ASSERT_EQ(symlink("victim", "TimeLeft.12.TMP"), 0);
+    lifecycle.NodeNumber = 12;
+    lifecycle.minutesLeft = 4;
+    lifecycle.secondsLeft = 9;
+    WriteTimeLeft();
+    EXPECT_EQ(dir.Read("victim"), "precious");
+    EXPECT_EQ(dir.Read("TimeLeft.12"), " 4 \r\n 9 \r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink("TimeLeft.12"));
 }
 
 TEST(TimeFile, AMissingFileIsAFault) {
