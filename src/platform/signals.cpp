@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/last_resort.h"
 
 namespace {
 
@@ -12,6 +15,7 @@ struct SignalState {
     volatile sig_atomic_t terminationRequested = 0;  // set by the handler, never cleared
     int wakeRead = -1;                               // self-pipe, read end: polled by the waits
     int wakeWrite = -1;                              // self-pipe, write end: written by the handler
+    volatile sig_atomic_t graceArmed = 0;            // the first signal starts the grace timer
 };
 
 SignalState signalState;
@@ -20,6 +24,13 @@ SignalState signalState;
 // it is readable already).
 void OnTermination(int) {
     const int savedErrno = errno;
+    if (signalState.graceArmed && !signalState.terminationRequested) {
+        struct itimerval grace {};
+        grace.it_value.tv_sec = static_cast<time_t>(TERMINATION_GRACE);
+        grace.it_value.tv_usec =
+            static_cast<suseconds_t>((TERMINATION_GRACE - static_cast<double>(grace.it_value.tv_sec)) * 1e6);
+        setitimer(ITIMER_REAL, &grace, nullptr);
+    }
     signalState.terminationRequested = 1;
     if (signalState.wakeWrite >= 0) {
         const char byte = 1;
@@ -27,6 +38,11 @@ void OnTermination(int) {
         (void)ignored;
     }
     errno = savedErrno;
+}
+
+// The grace time has passed and the program still runs.
+void OnGraceOver(int) {
+    LastResort();
 }
 
 void SetAction(int signalNumber, void (*handler)(int)) {
@@ -54,6 +70,17 @@ void SignalsInstall() {
     SetAction(SIGPIPE, SIG_IGN);
 }
 
+void SignalsEndWithinGrace() {
+    SetAction(SIGALRM, OnGraceOver);
+    signalState.graceArmed = 1;
+}
+
+void SignalsGraceOff() {
+    signalState.graceArmed = 0;
+    const struct itimerval off {};
+    setitimer(ITIMER_REAL, &off, nullptr);
+}
+
 bool TerminationRequested() {
     return signalState.terminationRequested != 0;
 }
@@ -63,6 +90,8 @@ int SignalWakeFd() {
 }
 
 void SignalsResetForTest() {
+    SignalsGraceOff();
+    SetAction(SIGALRM, SIG_DFL);
     SetAction(SIGHUP, SIG_DFL);
     SetAction(SIGTERM, SIG_DFL);
     SetAction(SIGPIPE, SIG_DFL);

@@ -7,9 +7,12 @@
 #include "module/lifecycle/tick.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console.h"
+#include "platform/console_view.h"
 #include "platform/diagnosis.h"
 #include "platform/fault.h"
+#include "platform/last_resort.h"
 #include "platform/serial.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -25,7 +28,13 @@ struct FirstFault {
     std::string reason;
 };
 
-FirstFault firstFault;
+// Which handlers have run: a fault never goes back to one of them.
+struct ErrorChain {
+    FirstFault firstFault;
+    bool ran[FATAL_ERROR_HANDLER + 1] = {};
+};
+
+ErrorChain errorChain;
 
 void ShowPossible(const std::string& hint) {
     ShowDiagnosis("Possible: " + hint);
@@ -61,8 +70,8 @@ void ShowPossible(const std::string& hint) {
 [[noreturn]] void FatalHandler() {
     TickEnding();
     ShowDiagnosis("Sysop: Fatal Error encountered!");
-    if (!firstFault.hint.empty()) ShowPossible(firstFault.hint);
-    if (!firstFault.reason.empty()) ShowDiagnosis(firstFault.reason);
+    if (!errorChain.firstFault.hint.empty()) ShowPossible(errorChain.firstFault.hint);
+    if (!errorChain.firstFault.reason.empty()) ShowDiagnosis(errorChain.firstFault.reason);
     Pause(3);
     EndProgram();  // nothing saved, the port left as it is, no time file
 }
@@ -79,11 +88,18 @@ void ShowDiagnosis(const std::string& line) {
     DiagnosisReport(line);
 }
 
+void ErrorHandlersResetForTest() {
+    errorChain = ErrorChain{};
+}
+
 void RunErrorHandler(const std::string& rememberedHint, const std::string& reason) {
-    if (!firstFault.seen) {
-        firstFault = FirstFault{true, rememberedHint, reason};
+    if (!errorChain.firstFault.seen) {
+        errorChain.firstFault = FirstFault{true, rememberedHint, reason};
     }
-    switch (lifecycle.installedHandler) {
+    const ErrorHandler handler = lifecycle.installedHandler;
+    if (errorChain.ran[handler]) LastResort();
+    errorChain.ran[handler] = true;
+    switch (handler) {
         case TABLES_ERROR_HANDLER:
             TablesHandler(rememberedHint);
         case NAME_LIST_ERROR_HANDLER:
@@ -94,4 +110,43 @@ void RunErrorHandler(const std::string& rememberedHint, const std::string& reaso
             break;
     }
     GeneralFromStepOne(rememberedHint, true);
+}
+
+int RunToProgramEnd(const std::function<void()>& visit) {
+    bool started = false;
+    bool ending = false;  // an end of the visit was raised and is carried out next
+    VisitEndCause cause = VISIT_LEFT;
+    std::string hint;
+    std::string reason;
+    for (;;) {
+        try {
+            if (!started) {
+                started = true;
+                visit();
+            }
+            if (ending) {
+                ending = false;
+                FinishVisit(cause);
+            }
+            RunErrorHandler(hint, reason);
+        } catch (const VisitEnd& end) {
+            // Raised by output, input, the tick or the adventure: carried out here, once. An end
+            // raised while a way out runs (the line drops during the time-up texts) replaces it,
+            // as it would have cut it short in place.
+            ending = true;
+            cause = end.cause;
+        } catch (const ProgramEnd& end) {
+            ConsoleViewStop();
+            SignalsGraceOff();
+            return end.status;
+        } catch (const std::exception& fault) {
+            // Any fault (a RuntimeFault from a file or the line, or any other) goes to the handler
+            // in force, with the hint of the step that failed.
+            hint = lifecycle.ErrorHint;
+            reason = fault.what();
+        } catch (...) {
+            hint = lifecycle.ErrorHint;
+            reason = "unknown fault";
+        }
+    }
 }

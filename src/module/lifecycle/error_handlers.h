@@ -2,15 +2,25 @@
 // end with a short diagnosis on the local screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "module/lifecycle/lifecycle_state.h"
 
 void InstallErrorHandler(ErrorHandler handler);
 
+// The program's top level: runs the visit; hands every fault to the handler in force and every
+// raised end of the visit to FinishVisit, until the program ends. Returns the exit status.
+int RunToProgramEnd(const std::function<void()>& visit);
+
 // Runs the handler in force for a fault raised with the given hint. Never returns normally: it
-// ends the program, or raises a new fault that the handler it installed then takes.
+// ends the program, or raises a new fault that the handler it installed then takes. A fault can
+// pass only to a handler that has not run yet; once the handler in force has run, the fault ends
+// the program through LastResort.
 [[noreturn]] void RunErrorHandler(const std::string& rememberedHint, const std::string& reason);
+
+// Forgets which handlers have run and the first fault. For tests.
+void ErrorHandlersResetForTest();
 
 // Writes a diagnosis line on the local screen only (and, when no view shows it, to the system log).
 void ShowDiagnosis(const std::string& line);

@@ -28,6 +28,7 @@
 #include "platform/console_view.h"
 #include "platform/diagnosis.h"
 #include "platform/fault.h"
+#include "platform/last_resort.h"
 #include "platform/signals.h"
 
 namespace {
@@ -168,39 +169,11 @@ int RunModuleProgram(int argc, char** argv) {
     AdventureReset();
     ConsoleReset();
     DiagnosisSetProgram("gravden");
+    LastResortSetProgram("gravden");
     SignalsInstall();
-
-    bool started = false;
-    bool ending = false;  // an end of the visit was raised and is carried out next
-    VisitEndCause cause = VISIT_LEFT;
-    std::string hint;
-    std::string reason;
-    for (;;) {
-        try {
-            if (!started) {
-                started = true;
-                StartUp(argc, argv);
-                MainLoop();
-            }
-            if (ending) {
-                ending = false;
-                FinishVisit(cause);
-            }
-            RunErrorHandler(hint, reason);
-        } catch (const VisitEnd& end) {
-            // Raised by output, input, the tick or the adventure: carried out here, once. An end
-            // raised while a way out runs (the line drops during the time-up texts) replaces it,
-            // as it would have cut it short in place.
-            ending = true;
-            cause = end.cause;
-        } catch (const std::exception& fault) {
-            // Any fault (a RuntimeFault from a file or the line, or any other) goes to the handler
-            // in force, with the hint of the step that failed.
-            hint = lifecycle.ErrorHint;
-            reason = fault.what();
-        } catch (const ProgramEnd& end) {
-            ConsoleViewStop();
-            return end.status;
-        }
-    }
+    SignalsEndWithinGrace();
+    return RunToProgramEnd([argc, argv] {
+        StartUp(argc, argv);
+        MainLoop();
+    });
 }

@@ -12,6 +12,7 @@
 #include "platform/console_view.h"
 #include "platform/diagnosis.h"
 #include "platform/files.h"
+#include "platform/last_resort.h"
 #include "platform/serial.h"
 #include "platform/text_file.h"
 
@@ -28,9 +29,12 @@ int ReadWholeItem(TextCursor& cursor) {
 
 // The console shows the sysop's view only when it is a terminal that is not the caller's line.
 void StartConsoleView() {
-    if (SerialModeInUse() != SERIAL_DRIVER && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+    const bool driverMode = SerialModeInUse() == SERIAL_DRIVER;
+    if (!driverMode && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
         ConsoleViewStart(STDIN_FILENO, STDOUT_FILENO);
     DiagnosisConsoleKnown();
+    LastResortLineOnStandardStreams(driverMode);
+    LastResortViewOn(ConsoleViewActive() ? STDOUT_FILENO : -1);
 }
 
 // Driver mode was asked for with exactly 1 and the driver did not answer with its signature.
@@ -59,6 +63,8 @@ void ParseModemConfig(std::string_view bytes) {
 
 void ReadModemConfig() {
     ParseModemConfig(ReadWholeFile(ModemConfigFileName(lifecycle.NodeNumber)));
+    // The modes the line or the sysop's view will change, for the end that can restore nothing else.
+    LastResortKeepTerminal(STDIN_FILENO);
     SerialOpen(terminal.portNumber, terminal.irqOrStatus, terminal.dataBits, terminal.parity,
                terminal.stopBits, 0, terminal.flowControl, terminal.useFossil);
     StartConsoleView();

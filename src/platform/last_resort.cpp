@@ -1,0 +1,130 @@
+#include "platform/last_resort.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+
+const char LAST_RESORT_TEXT[] = "Sysop: Fatal Error encountered! The error handlers failed; ending at once.";
+
+namespace {
+
+constexpr int LOG_PRIORITY = 10;  // facility user (8), level critical (2)
+constexpr size_t LINE_CAPACITY = 256;
+// Leaves the alternate screen, resets the colours and shows the cursor: what the view's end does
+// on every terminal the view runs on.
+constexpr char VIEW_END[] = "\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
+
+struct KeptTerminal {
+    int fd = -1;
+    struct termios modes {};
+};
+
+struct LastResortState {
+    const char* program = "gravden";                // first word of the line
+    KeptTerminal terminals[LAST_RESORT_TERMINALS];  // modes to put back
+    int viewFd = -1;                                // where the full-screen view runs
+    bool lineOnStandardStreams = false;             // driver mode: 0 and 1 are the caller's line
+};
+
+LastResortState lastResort;
+
+// Appends the text to the fixed buffer, cutting it at the capacity.
+void Append(char* line, size_t& length, const char* text) {
+    for (; *text && length < LINE_CAPACITY - 1; ++text)
+        line[length++] = *text;
+}
+
+void WriteAll(int fd, const char* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t done = write(fd, bytes, length);
+        if (done <= 0) return;
+        bytes += done;
+        length -= static_cast<size_t>(done);
+    }
+}
+
+bool SameFile(int a, int b) {
+    struct stat first {
+    }, second{};
+    if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// One datagram to the system log's socket; where there is none, nothing happens.
+void SendToSystemLog(const char* line, size_t length) {
+    char datagram[LINE_CAPACITY + 8];
+    size_t used = 0;
+    datagram[used++] = '<';
+    datagram[used++] = static_cast<char>('0' + LOG_PRIORITY / 10);
+    datagram[used++] = static_cast<char>('0' + LOG_PRIORITY % 10);
+    datagram[used++] = '>';
+    std::memcpy(datagram + used, line, length);
+    used += length;
+    const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    struct sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, "/dev/log", sizeof "/dev/log");
+    sendto(fd, datagram, used, MSG_NOSIGNAL, reinterpret_cast<const struct sockaddr*>(&address),
+           sizeof address);
+    close(fd);
+}
+
+bool StandardErrorIsTheLine() {
+    if (!lastResort.lineOnStandardStreams) return false;
+    return SameFile(STDERR_FILENO, STDIN_FILENO) || SameFile(STDERR_FILENO, STDOUT_FILENO);
+}
+
+void RestoreTerminals() {
+    if (lastResort.viewFd >= 0) WriteAll(lastResort.viewFd, VIEW_END, sizeof VIEW_END - 1);
+    for (const KeptTerminal& kept : lastResort.terminals)
+        if (kept.fd >= 0) tcsetattr(kept.fd, TCSANOW, &kept.modes);
+}
+
+}  // namespace
+
+void LastResortSetProgram(const char* name) {
+    lastResort.program = name;
+}
+
+void LastResortKeepTerminal(int fd) {
+    struct termios modes {};
+    if (fd < 0 || tcgetattr(fd, &modes) != 0) return;
+    for (KeptTerminal& kept : lastResort.terminals) {
+        if (kept.fd == fd) return;  // the first modes seen are the ones to go back to
+        if (kept.fd < 0) {
+            kept.fd = fd;
+            kept.modes = modes;
+            return;
+        }
+    }
+}
+
+void LastResortViewOn(int fd) {
+    lastResort.viewFd = fd;
+}
+
+void LastResortLineOnStandardStreams(bool onThem) {
+    lastResort.lineOnStandardStreams = onThem;
+}
+
+void LastResort() {
+    char line[LINE_CAPACITY];
+    size_t length = 0;
+    Append(line, length, lastResort.program);
+    Append(line, length, ": ");
+    Append(line, length, LAST_RESORT_TEXT);
+    SendToSystemLog(line, length);
+    RestoreTerminals();
+    line[length++] = '\n';
+    if (!StandardErrorIsTheLine()) WriteAll(STDERR_FILENO, line, length);
+    _exit(0);
+}
+
+void LastResortResetForTest() {
+    lastResort = LastResortState{};
+}

@@ -1,0 +1,30 @@
+// The end that needs nothing that can fail: no conversion, no file, no allocation. It is taken
+// when every error handler has run and another fault comes, and when a termination signal has not
+// ended the program within its grace time. Everything here is async-signal-safe.
+#pragma once
+
+// The program's name for the line ("gravden"); a string that lives for the whole run.
+void LastResortSetProgram(const char* name);
+
+// Remembers the terminal modes of the descriptor as they are now, before the program changes them,
+// so the last resort can put them back. Up to LAST_RESORT_TERMINALS descriptors; a descriptor that
+// is not a terminal is ignored.
+constexpr int LAST_RESORT_TERMINALS = 2;
+void LastResortKeepTerminal(int fd);
+
+// The sysop's full-screen view runs on this descriptor (-1: none): the last resort leaves the view's
+// screen there before it writes.
+void LastResortViewOn(int fd);
+
+// The caller's line is on the standard streams (driver mode): standard error is then written only
+// when it is not that line.
+void LastResortLineOnStandardStreams(bool onThem);
+
+// The fixed line the last resort writes, without the program name.
+extern const char LAST_RESORT_TEXT[];
+
+// Writes "<program>: " and LAST_RESORT_TEXT to the system log and to standard error, restores the
+// kept terminal modes and ends the process with status 0, at once.
+[[noreturn]] void LastResort();
+
+void LastResortResetForTest();

@@ -1,0 +1,126 @@
+#include "platform/last_resort.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+
+#include "platform/signals.h"
+
+namespace {
+
+struct ChildEnd {
+    bool exited = false;
+    int status = -1;
+    double seconds = 0;
+    std::string standardError;
+};
+
+// Runs the body in a child whose standard error is a pipe; waits at most five seconds for its end.
+template <typename Body>
+ChildEnd RunChild(Body body) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        dup2(pipeFds[1], STDERR_FILENO);
+        LastResortResetForTest();
+        body();
+        _exit(99);  // the body was meant to end the process itself
+    }
+    close(pipeFds[1]);
+    ChildEnd end;
+    char buffer[512];
+    struct pollfd readable = {pipeFds[0], POLLIN, 0};
+    while (poll(&readable, 1, 5000) > 0) {
+        const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+        if (got <= 0) break;
+        end.standardError.append(buffer, static_cast<size_t>(got));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == 0) kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    end.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    end.exited = WIFEXITED(status);
+    end.status = end.exited ? WEXITSTATUS(status) : -1;
+    return end;
+}
+
+const std::string LINE = std::string("probe: ") + LAST_RESORT_TEXT + "\n";
+
+TEST(LastResort, WritesItsLineAndEndsWithStatusZero) {
+    ChildEnd end = RunChild([] {
+        LastResortSetProgram("probe");
+        LastResort();
+    });
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.standardError, LINE);
+}
+
+// In driver mode standard error may be the caller's line: then the line goes to the log only.
+TEST(LastResort, KeepsOffStandardErrorWhenItIsTheCallersLine) {
+    ChildEnd end = RunChild([] {
+        LastResortSetProgram("probe");
+        dup2(STDERR_FILENO, STDOUT_FILENO);  // the "line" on standard output is standard error's file
+        LastResortLineOnStandardStreams(true);
+        LastResort();
+    });
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.standardError, "");
+}
+
+// The terminal modes kept before the program made the terminal raw are put back.
+TEST(LastResort, PutsTheKeptTerminalModesBack) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    struct termios before {};
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    ASSERT_TRUE(before.c_lflag & ICANON);
+    ChildEnd end = RunChild([slave] {
+        LastResortKeepTerminal(slave);
+        struct termios raw {};
+        tcgetattr(slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+        LastResort();
+    });
+    EXPECT_EQ(end.status, 0);
+    struct termios after {};
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    close(master);
+    close(slave);
+}
+
+// A program that does not answer a termination signal (here: one that only sleeps) is ended by
+// the grace timer, with status 0.
+TEST(LastResort, EndsAProgramThatIgnoresATerminationSignal) {
+    ChildEnd end = RunChild([] {
+        LastResortSetProgram("probe");
+        SignalsInstall();
+        SignalsEndWithinGrace();
+        raise(SIGTERM);
+        for (int i = 0; i < 50; ++i)
+            usleep(100000);
+    });
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.standardError, LINE);
+    std::cout << "[ figure   ] ended " << end.seconds << " s after SIGTERM (grace " << TERMINATION_GRACE
+              << " s)\n";
+    EXPECT_LT(end.seconds, 4.0) << "the five seconds of sleep were not cut";
+}
+
+}  // namespace
