@@ -1,6 +1,28 @@
 // GRAVDEN N<node>: the module program.
 #include "module/lifecycle/startup.h"
+#include "platform/program_info.h"
+
+namespace {
+
+constexpr const char* USAGE =
+    "Usage: gravden N<node>\n"
+    "       gravden --help | --version\n"
+    "\n"
+    "Grave Shade's Den, an add-on adventure for Mazoria. Mazoria starts it in its own\n"
+    "directory, the one holding the node's MAZORIA, MODEM and TimeLeft files, with the node\n"
+    "number after N (N0 for a single-node board). The exit status is always 0.\n"
+    "\n"
+    "Environment:\n"
+    "  GRAVDEN_COM1 ... GRAVDEN_COM4  serial device of ports 1-4 (default /dev/ttyS0-3)\n"
+    "  GRAVDEN_TELNET                 0: no telnet handling; 1: double 255 on any line\n"
+    "  GRAVDEN_CHARSET                UTF-8: the caller's line carries UTF-8 (default CP437)\n"
+    "  GRAVDEN_LOG                    file that every diagnosis is also appended to\n"
+    "\n"
+    "See gravden(6).\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerProgramInfo(argc, argv, "gravden", USAGE)) return 0;
     return RunModuleProgram(argc, argv);
 }

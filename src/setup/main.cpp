@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/console_view.h"
 #include "platform/diagnosis.h"
+#include "platform/program_info.h"
 #include "platform/signals.h"
 #include "setup/menu.h"
 #include "setup/path_screen.h"
@@ -12,6 +13,20 @@
 #include "setup/setup_state.h"
 
 namespace {
+
+constexpr const char* USAGE =
+    "Usage: gravden-setup\n"
+    "       gravden-setup --help | --version\n"
+    "\n"
+    "The installer of Grave Shade's Den: run it at the console, choose Install or Un-Install and\n"
+    "type Mazoria's directory and the module's directory, each with a trailing /. Install adds\n"
+    "the module to IGM.DAT, creates SHADELOG.DAT and links GRAVDEN.EXE in the module's directory\n"
+    "to the gravden installed beside gravden-setup. Un-Install removes the module from IGM.DAT.\n"
+    "\n"
+    "Environment:\n"
+    "  GRAVDEN_LOG  file that every diagnosis is also appended to\n"
+    "\n"
+    "See gravden-setup(6).\n";
 
 // The title screen, the path screen and the action, over and over until the sysop leaves.
 [[noreturn]] void RunSetup() {
@@ -27,7 +42,8 @@ namespace {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (AnswerProgramInfo(argc, argv, "gravden-setup", USAGE)) return 0;
     DiagnosisSetProgram("gravden-setup");
     SignalsInstall();
     ConsoleReset();
