@@ -325,7 +325,8 @@ struct SmallFileSystem {
 };
 
 // Run by root, on a real file system that is full: the appended bytes (more than the last block
-// has room for, so the kernel takes part of them) are cut back; the replaced files stay old.
+// has room for, so the kernel takes part of them) are cut back; the replaced files stay old, also
+// when the setup program replaces the list.
 TEST(FullDisk, LeavesNoFileTorn) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
     BoardDir dir;
@@ -353,6 +354,17 @@ TEST(FullDisk, LeavesNoFileTorn) {
     EXPECT_EQ(time.status, 1);
     EXPECT_NE(time.output.find("No space left on device"), std::string::npos) << time.output;
     EXPECT_EQ(ReadFile(dir, "disk/TimeLeft.1"), TIME);
+    EXPECT_EQ(NamesIn(disk.path), (std::set<std::string>{"FILLER", "IGM.DAT", "NEWS.ASC", "TimeLeft.1"}));
+
+    // The setup program on the full disk: the error screen names the new list and the reason.
+    Session run = StartSetup(dir);
+    ASSERT_TRUE(EnterPaths(run, "a", "disk/", "/bbs/gsd/"));
+    TypeKeys(run, CONSOLE, "Y");
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "Press <enter> to continue:"));
+    const std::string error = RowText(run.console, 1) + RowText(run.console, 2);
+    EXPECT_NE(error.find("IGM.TMP: No space left on device"), std::string::npos)
+        << DescribeScreen(run.console);
+    EXPECT_EQ(ReadFile(dir, "disk/IGM.DAT"), LIST);
     EXPECT_EQ(NamesIn(disk.path), (std::set<std::string>{"FILLER", "IGM.DAT", "NEWS.ASC", "TimeLeft.1"}));
 }
 
