@@ -1,5 +1,5 @@
 // Lines typed by the caller, through the real program: the ShadeLog's line of at most 55
-// characters, with its length limit, backspace, DEL, back-quotes and a pasted piece.
+// characters, with its length limit, backspace and DEL, back-quotes and a pasted piece.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,17 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineCase{"LimitOfFiftyFive", {FIFTY_FIVE, "!", "?"}, FIFTY_FIVE, FIFTY_FIVE},
                       LineCase{"Backspace", {"abx", "\b", "c"}, "abc", "abc"},
                       LineCase{"BackspaceOnAnEmptyLine", {"\b\b", "ok"}, "ok", "ok"},
-                      LineCase{"DelIsACharacter",
-                               {"ab", "\x7f", "c"},
-                               "ab\x7f"
-                               "c",
-                               "ab"},
+                      // DEL is the Backspace key of most of today's terminals.
+                      LineCase{"DelIsBackspace", {"abx", "\x7f", "c"}, "abc", "abc"},
                       LineCase{"BackQuotesKept", {"`%Hi `4there"}, "`%Hi `4there", "`%Hi `4there"},
-                      // A paste arrives as one piece: no control byte and nothing past the limit gets in.
+                      // A paste arrives as one piece: no control byte, no key sequence and nothing past
+                      // the limit gets in.
                       LineCase{"PastedPiece",
-                               {"Hi\x1b[2J" + FIFTY_FIVE + "\x1b[31m"},
-                               "Hi[2J" + FIFTY_FIVE.substr(0, 50),
-                               "Hi[2J" + FIFTY_FIVE.substr(0, 50)}),
+                               {"Hi\x01\x1b[2J" + FIFTY_FIVE + "\x1b[31m"},
+                               "Hi" + FIFTY_FIVE.substr(0, 53),
+                               "Hi" + FIFTY_FIVE.substr(0, 53)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

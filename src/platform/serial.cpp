@@ -1,12 +1,20 @@
 // The caller's line on file descriptors: standard input and output handed over by the host, a
 // serial device, or descriptors given by a test. Both descriptors are non-blocking while open, so
 // neither a full line nor a silent caller can hold the program past a hang-up.
+//
+// Output is gathered and written in as few writes as the line takes, when the program waits or
+// ends, or once SEND_GATHER_LIMIT bytes are waiting. A lost carrier is a flag that reads, writes,
+// poll results and signals set; the line itself is asked at most every CARRIER_ASK_INTERVAL.
 #include "platform/serial.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <strings.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,7 +25,9 @@
 
 #include "platform/clock.h"
 #include "platform/diagnosis.h"
+#include "platform/line_decoder.h"
 #include "platform/signals.h"
+#include "platform/text_codec.h"
 
 namespace {
 
@@ -29,6 +39,12 @@ struct SavedLine {
     termios settings{};       // terminal settings as found
 };
 
+constexpr size_t READ_BLOCK = 4096;
+constexpr size_t READ_LIMIT_PER_CALL = 65536;   // a flooding caller cannot keep us reading forever
+constexpr size_t BUFFER_LIMIT = 262144;         // unread bytes held at most; the rest waits in the kernel
+constexpr double CARRIER_ASK_INTERVAL = 0.010;  // the line is asked at most this often
+constexpr int FULL_LINE_RECHECK_MS = 250;       // how often a blocked send looks at DCD again
+
 struct SerialState {
     SerialMode mode = SERIAL_NONE;  // which line is open
     int readFd = -1;                // received characters come from here
@@ -36,8 +52,15 @@ struct SerialState {
     bool ownsDevice = false;        // device mode: the descriptor is ours to close
     bool modemLines = false;        // the device reports DCD through TIOCMGET
     bool carrierLost = false;       // sticky: once gone, the caller is gone
+    bool lossReported = false;      // a wait has returned once for the loss
+    double lastAsked = -1;          // when the line itself was last asked about the carrier
+    double askInterval = CARRIER_ASK_INTERVAL;  // seconds between two questions to the line
     int carrierMode = 2;            // 2: a lost carrier hides input; 1: buffered input still readable
-    std::string received;           // bytes read from the line, not yet taken
+    LineDecoder decoder;            // turns the line's bytes into keys
+    bool utf8Output = false;        // what is sent goes out as UTF-8
+    bool doubleIac = false;         // every 255 sent is doubled, as telnet wants
+    std::string gathered;           // sent, not yet written
+    std::string received;           // keys decoded from the line, not yet taken
     size_t receivedTaken = 0;       // bytes of `received` already handed out
     SavedLine savedRead;            // the read descriptor as found
     SavedLine savedWrite;           // the write descriptor as found (unused when it is readFd)
@@ -45,11 +68,6 @@ struct SerialState {
 };
 
 SerialState serial;
-
-constexpr size_t READ_BLOCK = 4096;
-constexpr size_t READ_LIMIT_PER_CALL = 65536;  // a flooding caller cannot keep us reading forever
-constexpr size_t BUFFER_LIMIT = 262144;        // unread bytes held at most; the rest waits in the kernel
-constexpr int FULL_LINE_RECHECK_MS = 250;      // how often a blocked send looks at DCD again
 
 // Terminal calls from a background process group would stop us with SIGTTOU; blocked, they proceed.
 struct TtouBlocked {
@@ -105,6 +123,43 @@ void RestoreLine(const SavedLine& saved, bool keepDtr) {
     if (saved.statusFlags >= 0) fcntl(saved.fd, F_SETFL, saved.statusFlags);
 }
 
+// True for a TCP connection: the host handed the accepted call over as it is.
+bool IsTcpSocket(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode)) return false;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    int type = 0;
+    socklen_t typeLength = sizeof type;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return false;
+    if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLength) != 0) return false;
+    return (address.ss_family == AF_INET || address.ss_family == AF_INET6) && type == SOCK_STREAM;
+}
+
+// GRAVDEN_TELNET: unset, telnet commands are removed from input and a TCP line gets every 255
+// doubled; "0", the line is 8-bit clean; "1", commands removed and 255 doubled on any line.
+// GRAVDEN_CHARSET: unset or CP437, bytes as they are; UTF-8, the line carries UTF-8.
+void TakeLineSettings(int writeFd) {
+    const char* telnet = std::getenv("GRAVDEN_TELNET");
+    const std::string telnetValue = telnet != nullptr ? telnet : "";
+    serial.decoder.telnet = telnetValue != "0";
+    serial.doubleIac = telnetValue == "1" || (telnet == nullptr && IsTcpSocket(writeFd));
+    if (telnet != nullptr && telnetValue != "0" && telnetValue != "1") {
+        DiagnosisReport("GRAVDEN_TELNET=\"" + telnetValue +
+                        "\" is neither 0 nor 1; the line is taken as telnet.");
+        serial.doubleIac = IsTcpSocket(writeFd);
+    }
+    const char* charset = std::getenv("GRAVDEN_CHARSET");
+    if (charset == nullptr || strcasecmp(charset, "CP437") == 0) return;
+    if (strcasecmp(charset, "UTF-8") == 0 || strcasecmp(charset, "UTF8") == 0) {
+        serial.decoder.utf8 = true;
+        serial.utf8Output = true;
+        return;
+    }
+    DiagnosisReport(std::string("GRAVDEN_CHARSET=\"") + charset +
+                    "\" is neither UTF-8 nor CP437; the caller's line carries CP437.");
+}
+
 // Takes over the two descriptors as the open line; settings are saved before either is changed,
 // since both may be the same terminal.
 void AttachLine(SerialMode mode, int readFd, int writeFd, int flowControl) {
@@ -116,6 +171,7 @@ void AttachLine(SerialMode mode, int readFd, int writeFd, int flowControl) {
     if (writeFd != readFd) serial.savedWrite = SaveLine(writeFd);
     PrepareLine(serial.savedRead, flowControl);
     PrepareLine(serial.savedWrite, flowControl);
+    TakeLineSettings(writeFd);
 }
 
 bool Usable(int fd, bool forReading) {
@@ -176,8 +232,19 @@ void MarkLost() {
     serial.carrierLost = true;
 }
 
+// The flag alone: what reads, writes, poll results and signals have shown.
+bool KnownLost() {
+    if (!serial.carrierLost && TerminationRequested()) serial.carrierLost = true;
+    return serial.carrierLost;
+}
+
 size_t Buffered() {
     return serial.received.size() - serial.receivedTaken;
+}
+
+// Hands held key bytes on once the pause after them has passed.
+void ExpireHeld() {
+    if (!serial.decoder.held.empty()) LineDecodeExpire(serial.decoder, MonotonicSeconds(), serial.received);
 }
 
 // Reads what the line holds now, without waiting; end of file or a read error is a lost carrier.
@@ -192,7 +259,7 @@ void ReadPending() {
                 serial.received.erase(0, serial.receivedTaken);
                 serial.receivedTaken = 0;
             }
-            serial.received.append(block, static_cast<size_t>(n));
+            LineDecode(serial.decoder, {block, static_cast<size_t>(n)}, MonotonicSeconds(), serial.received);
             total += static_cast<size_t>(n);
             continue;
         }
@@ -203,10 +270,9 @@ void ReadPending() {
     }
 }
 
-// Looks at the line once without waiting: signals, DCD, a hang-up seen by poll, pending input.
-void CheckLine() {
-    if (serial.carrierLost) return;
-    if (TerminationRequested()) return MarkLost();
+// Asks the line once without waiting: DCD, a hang-up seen by poll, pending input.
+void AskLine() {
+    serial.lastAsked = MonotonicSeconds();
     if (serial.modemLines) {
         int lines = 0;
         if (ioctl(serial.readFd, TIOCMGET, &lines) == 0 && !(lines & TIOCM_CAR)) return MarkLost();
@@ -218,6 +284,13 @@ void CheckLine() {
     // A hang-up with data still waiting: the data was taken above, the line is gone all the same.
     for (nfds_t i = 0; i < count; ++i)
         if (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)) MarkLost();
+}
+
+// The flag, after asking the line when it was last asked CARRIER_ASK_INTERVAL ago or longer.
+bool CarrierGone() {
+    if (KnownLost()) return true;
+    if (serial.lastAsked < 0 || MonotonicSeconds() - serial.lastAsked >= serial.askInterval) AskLine();
+    return serial.carrierLost;
 }
 
 // Waits until the line takes more output, the peer hangs up or a signal arrives. Input that comes
@@ -233,10 +306,59 @@ void WaitForRoom() {
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) MarkLost();
 }
 
-bool CarrierGone() {
-    CheckLine();
-    return serial.carrierLost;
+// The text as the line carries it, appended to the gathered output.
+void Gather(std::string_view text) {
+    const std::string converted = serial.utf8Output ? Utf8FromCp437(text) : std::string();
+    const std::string_view out = serial.utf8Output ? std::string_view(converted) : text;
+    if (!serial.doubleIac) {
+        serial.gathered.append(out);
+        return;
+    }
+    for (char c : out) {
+        serial.gathered += c;
+        if (c == '\xff') serial.gathered += c;
+    }
 }
+
+// Writes the gathered output. A line that is full is waited for, except once a termination signal
+// has come: then what the line takes at once is written and the rest dropped, so a stuck caller
+// cannot hold the way out.
+void WriteGathered() {
+    const std::string& text = serial.gathered;
+    size_t done = 0;
+    double lastProgress = MonotonicSeconds();
+    while (done < text.size() && !serial.carrierLost) {
+        if (CarrierGone()) break;
+        ssize_t n = write(serial.writeFd, text.data() + done, text.size() - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            lastProgress = MonotonicSeconds();
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (TerminationRequested()) break;
+            if (MonotonicSeconds() - lastProgress >= serial.stallLimit) {
+                DiagnosisReport("The caller's line took nothing for " +
+                                std::to_string(static_cast<int>(serial.stallLimit)) +
+                                " seconds; the caller is taken as gone.");
+                MarkLost();
+                break;
+            }
+            WaitForRoom();
+            continue;
+        }
+        MarkLost();  // EPIPE, EIO, a reset connection: the caller is gone
+    }
+    serial.gathered.clear();
+}
+
+// Whatever way the program ends, output it gathered reaches the line first. Defined after the
+// state, so it runs before the state is gone.
+struct FlushAtEnd {
+    ~FlushAtEnd() { SerialFlush(); }
+};
+FlushAtEnd flushAtEnd;
 
 }  // namespace
 
@@ -255,31 +377,14 @@ void SerialOpen(int port, int& irqOrStatus, int /*dataBits*/, int /*parity*/, in
 }
 
 void SerialSendString(std::string_view text) {
-    if (serial.mode == SERIAL_NONE) return;
-    size_t done = 0;
-    double lastProgress = MonotonicSeconds();
-    while (done < text.size()) {
-        if (CarrierGone()) return;  // the rest is dropped
-        ssize_t n = write(serial.writeFd, text.data() + done, text.size() - done);
-        if (n > 0) {
-            done += static_cast<size_t>(n);
-            lastProgress = MonotonicSeconds();
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (MonotonicSeconds() - lastProgress >= serial.stallLimit) {
-                DiagnosisReport("The caller's line took nothing for " +
-                                std::to_string(static_cast<int>(serial.stallLimit)) +
-                                " seconds; the caller is taken as gone.");
-                MarkLost();
-                continue;
-            }
-            WaitForRoom();
-            continue;
-        }
-        MarkLost();  // EPIPE, EIO, a reset connection: the caller is gone
-    }
+    if (serial.mode == SERIAL_NONE || KnownLost()) return;
+    Gather(text);
+    if (serial.gathered.size() >= SEND_GATHER_LIMIT) SerialFlush();
+}
+
+void SerialFlush() {
+    if (serial.mode == SERIAL_NONE || serial.gathered.empty()) return;
+    WriteGathered();
 }
 
 int SerialCarrierLost() {
@@ -287,20 +392,28 @@ int SerialCarrierLost() {
     return CarrierGone() ? 1 : 0;
 }
 
+int SerialCarrierFlag() {
+    if (serial.mode == SERIAL_NONE) return 0;
+    return KnownLost() ? 1 : 0;
+}
+
 int SerialCharReady() {
     if (serial.mode == SERIAL_NONE) return 0;
-    bool gone = CarrierGone();
-    if (gone && serial.carrierMode != 1) return 0;
+    ExpireHeld();
+    if (Buffered() == 0) ReadPending();
+    if (KnownLost() && serial.carrierMode != 1) return 0;
     return Buffered() > 0 ? 1 : 0;
 }
 
 int SerialReadChar() {
     if (serial.mode == SERIAL_NONE) return 0;
-    if (Buffered() == 0) CheckLine();
+    if (Buffered() == 0) SerialCharReady();
     if (Buffered() == 0) return 0;
     return static_cast<unsigned char>(serial.received[serial.receivedTaken++]);
 }
 
+// Held key bytes are not yet received characters: the decoder keeps its place, so the rest of a
+// sequence that arrives later is still recognised.
 void SerialPurgeInput() {
     if (serial.mode == SERIAL_NONE) return;
     if (serial.savedRead.isTerminal) {
@@ -318,6 +431,7 @@ void SerialSetCarrierMode(int mode) {
 
 void SerialClose() {
     if (serial.mode == SERIAL_NONE) return;
+    SerialFlush();
     bool device = serial.ownsDevice;
     RestoreLine(serial.savedWrite, device);
     RestoreLine(serial.savedRead, device);
@@ -335,9 +449,31 @@ int SerialInputFd() {
     return serial.readFd;
 }
 
+void SerialPolled(short revents) {
+    if (serial.mode == SERIAL_NONE || serial.carrierLost) return;
+    if (revents & POLLIN) ReadPending();
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) MarkLost();
+}
+
+bool SerialLossUnreported() {
+    if (serial.mode == SERIAL_NONE || !KnownLost() || serial.lossReported) return false;
+    serial.lossReported = true;
+    return true;
+}
+
+double SerialSecondsUntilHeldKey() {
+    if (serial.mode == SERIAL_NONE) return -1;
+    return LineHeldSeconds(serial.decoder, MonotonicSeconds());
+}
+
 void SerialAttachForTest(int readFd, int writeFd) {
     if (serial.mode != SERIAL_NONE) SerialClose();
     AttachLine(SERIAL_DRIVER, readFd, writeFd, 0);
+    serial.askInterval = 0;
+}
+
+void SerialSetAskIntervalForTest(double seconds) {
+    serial.askInterval = seconds;
 }
 
 void SerialResetForTest() {

@@ -142,13 +142,16 @@ TEST_P(EveryLine, SendsAndReceivesEveryByteUnchangedThenSeesThePeerHangUp) {
     EXPECT_EQ(SerialModeInUse(), SERIAL_DRIVER);
     EXPECT_EQ(SerialInputFd(), line.ourRead);
 
-    std::string text = "\x1b[1;37mHello\r\n\n\xdb\xc4";
+    std::string text = "\x1b[1;37mHello\r\n\n\xdb\xc4\xff";
     SerialSendString(text);
+    EXPECT_TRUE(PeerHasNothing(line.peerRead)) << "gathered until the next wait";
+    SerialFlush();
     EXPECT_EQ(ReadExactly(line.peerRead, text.size()), text);  // no CR inserted before the LF
 
-    // CR stays CR, Ctrl-C, Ctrl-S and Ctrl-Q arrive as characters, nothing is echoed.
-    std::string typed = "a\r\x03\x13\x11\x7f\xe1";
-    WriteAllTo(line.peerWrite, typed);
+    // CR stays CR, Ctrl-C, Ctrl-S and Ctrl-Q arrive as characters, nothing is echoed; DEL is the
+    // caller's Backspace key.
+    WriteAllTo(line.peerWrite, "a\r\x03\x13\x11\x7f\xe1");
+    const std::string typed = "a\r\x03\x13\x11\b\xe1";
     EXPECT_EQ(ReceiveCount(typed.size()), typed);
     EXPECT_EQ(SerialReadChar(), 0);  // nothing left: no blocking, no garbage
     EXPECT_TRUE(PeerHasNothing(line.peerRead));
@@ -227,8 +230,12 @@ TEST_P(EveryLine, LargeTextToASlowReaderLosesNothing) {
 TEST_P(EveryLine, ALargeInputArrivesWholeAndInOrder) {
     TestLine line = OpenLine(GetParam());
     std::string typed;
-    for (int i = 0; i < 300000; ++i)
-        typed += static_cast<char>((i * 13 + i / 251) & 0xFF);
+    for (int i = 0; i < 300000; ++i) {
+        const char c = static_cast<char>((i * 13 + i / 251) & 0xFF);
+        // Bytes the line turns into other keys (Enter's second byte, ESC, DEL, telnet's IAC) stand
+        // aside; line_decoder_test has them.
+        typed += c == 0 || c == 10 || c == 27 || c == 127 || c == '\xff' ? 'x' : c;
+    }
     // Raw before the caller types: a pty still editing lines would drop what overflows a line.
     SerialAttachForTest(line.ourRead, line.ourWrite);
     pid_t caller = fork();
@@ -290,6 +297,7 @@ TEST(Serial, AReaderThatGoesAwayIsALostCarrier) {
     SerialAttachForTest(line.ourRead, line.ourWrite);
     CloseFd(line.peerRead);
     SerialSendString("anyone there?");
+    SerialFlush();
     EXPECT_EQ(SerialCarrierLost(), 1);
     SerialClose();
     CloseSide(line.ourRead, line.ourWrite);
@@ -575,6 +583,7 @@ TEST(Serial, DeviceModeOpensTheComDeviceForPortsAndBaseAddresses) {
         EXPECT_EQ(irq, 0) << "the UART case leaves the interrupt line alone";
         EXPECT_EQ(SerialModeInUse(), SERIAL_DEVICE) << c.port;
         SerialSendString("COM");
+        SerialFlush();
         EXPECT_EQ(ReadExactly(line.peerRead, 3), "COM") << c.port;
         EXPECT_EQ(SerialCarrierLost(), 0) << "a pty has no modem lines; its carrier is its hang-up";
         SerialClose();

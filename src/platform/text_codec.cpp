@@ -21,10 +21,11 @@ struct TextHash {
 };
 
 struct CodecState {
-    bool bytesBuilt = false;                                                        // tables below filled
-    std::array<std::string, 256> utf8OfByte;                                        // UTF-8 form of each byte
-    std::array<char32_t, 256> codePointOfByte{};                                    // code point of each byte
-    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> texts;  // UTF-8 -> CP437
+    bool bytesBuilt = false;                      // tables below filled
+    std::array<std::string, 256> utf8OfByte;      // UTF-8 form of each byte
+    std::array<char32_t, 256> codePointOfByte{};  // code point of each byte
+    std::unordered_map<std::string, unsigned char, TextHash, std::equal_to<>> byteOfUtf8;  // 128-255 back
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> texts;         // UTF-8 -> CP437
 };
 
 CodecState codec;
@@ -79,6 +80,7 @@ void BuildByteTables() {
                            utf32.size() == 4;
         codec.utf8OfByte[byte] = known ? utf8 : "?";
         codec.codePointOfByte[byte] = known ? CodePointOfUtf32(utf32) : U'?';
+        if (known && byte >= 128) codec.byteOfUtf8.emplace(utf8, static_cast<unsigned char>(byte));
     }
     iconv_close(toUtf8);
     iconv_close(toUtf32);
@@ -133,6 +135,12 @@ std::string Utf8FromCp437(std::string_view cp437) {
     for (char c : cp437)
         result += codec.utf8OfByte[static_cast<unsigned char>(c)];
     return result;
+}
+
+int Cp437ByteOfUtf8(std::string_view character) {
+    NeedByteTables();
+    auto found = codec.byteOfUtf8.find(character);
+    return found == codec.byteOfUtf8.end() ? -1 : found->second;
 }
 
 char32_t CodePointFromCp437(unsigned char byte) {

@@ -12,5 +12,8 @@ const std::string& Cp437(std::string_view utf8);
 // The UTF-8 form of CP437 bytes (control bytes 0-31 and 127 are kept as they are).
 std::string Utf8FromCp437(std::string_view cp437);
 
+// The CP437 byte (128-255) of one UTF-8 character, or -1 when CP437 has no such character.
+int Cp437ByteOfUtf8(std::string_view character);
+
 // The Unicode code point of one CP437 byte (bytes below 32 and 127 map to themselves).
 char32_t CodePointFromCp437(unsigned char byte);

@@ -30,6 +30,16 @@ TEST(TextCodec, EveryByteRoundTrips) {
     EXPECT_EQ(Cp437(Utf8FromCp437(all)), all);
 }
 
+// One character at a time, as the caller's line delivers them: each graphic back to its byte, and
+// characters CP437 lacks (or ASCII, which needs no table) to nothing.
+TEST(TextCodec, OneUtf8CharacterToItsCp437Byte) {
+    for (int byte = 128; byte < 256; ++byte)
+        EXPECT_EQ(Cp437ByteOfUtf8(Utf8FromCp437(std::string(1, static_cast<char>(byte)))), byte) << byte;
+    EXPECT_EQ(Cp437ByteOfUtf8("€"), -1);
+    EXPECT_EQ(Cp437ByteOfUtf8("😀"), -1);
+    EXPECT_EQ(Cp437ByteOfUtf8("A"), -1);
+}
+
 TEST(TextCodec, CharactersWithoutCp437FormBecomeQuestionMarks) {
     struct Case {
         std::string utf8;

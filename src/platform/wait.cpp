@@ -31,22 +31,26 @@ void AddDescriptor(pollfd* fds, nfds_t& count, int fd) {
 }  // namespace
 
 void WaitForInput(double maxSeconds) {
+    SerialFlush();  // nothing the caller should see is held while we wait
     ConsoleViewRefresh();
     if (KeyboardQueued() || TerminationRequested()) return;
-    // Bytes the kit already holds would not wake a poll; a line found dead just now must be
-    // reported at once, but a line known to be dead is no reason to return again and again.
-    const int lineBefore = SerialInputFd();
-    if (SerialCharReady()) return;
-    if (lineBefore >= 0 && SerialInputFd() < 0) return;
+    // Keys the kit already holds would not wake a poll; a line found dead must be reported at
+    // once, but a line known to be dead is no reason to return again and again.
+    if (SerialCharReady() || SerialLossUnreported()) return;
+    const double held = SerialSecondsUntilHeldKey();  // a lone ESC is handed on after its pause
+    if (held >= 0 && held < maxSeconds) maxSeconds = held;
     pollfd fds[3];
     nfds_t count = 0;
     AddDescriptor(fds, count, KeyboardFd());
+    const int lineIndex = SerialInputFd() >= 0 ? static_cast<int>(count) : -1;
     AddDescriptor(fds, count, SerialInputFd());
     AddDescriptor(fds, count, SignalWakeFd());
-    poll(fds, count, TimeoutMilliseconds(maxSeconds));  // EINTR: a signal, which the caller checks
+    if (poll(fds, count, TimeoutMilliseconds(maxSeconds)) > 0 && lineIndex >= 0)
+        SerialPolled(fds[lineIndex].revents);  // EINTR: a signal, which the caller checks
 }
 
 void WaitQuietly(double maxSeconds) {
+    SerialFlush();
     ConsoleViewRefresh();
     if (TerminationRequested()) return;
     pollfd fds[1];

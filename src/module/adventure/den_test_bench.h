@@ -85,6 +85,7 @@ struct DenTestBench {
 
     // Everything the module sent to the caller since the last call.
     std::string TakeOutput() {
+        SerialFlush();  // as the module's next wait would
         std::string bytes;
         char buffer[4096];
         for (;;) {

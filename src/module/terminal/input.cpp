@@ -88,6 +88,7 @@ bool HandleChatKey() {
 // pass. endsChat is set for the sysop's second Ctrl-T.
 std::string AwaitKey(bool& endsChat) {
     endsChat = false;
+    SerialFlush();  // a key typed ahead must not keep what came before it from the caller
     const double start = StartWait();
     for (;;) {
         SafePoint();
@@ -137,6 +138,7 @@ void ChatEditing(const std::string& key) {
 
 // Waits for the next character of a line: a local key, or else one character from the line.
 int AwaitLineCharacter() {
+    SerialFlush();
     const double start = StartWait();
     for (;;) {
         SafePoint();

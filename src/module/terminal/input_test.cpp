@@ -173,11 +173,12 @@ TEST_F(InputTest, APastedPieceIsTakenCharacterByCharacter) {
     line.Type("typed ahead");  // discarded when the line is asked for
     std::thread caller([&] {
         ReceiveUntil(line.caller, Mark());
-        line.Type("ab" + ESC + "[31mxyz\b\r");
+        line.Type("ab" + ESC + "[31mxyzw\b\r");
     });
     std::string typed = InputLine(5);
     caller.join();
-    EXPECT_EQ(typed, "ab[3");  // no ESC; never more than five; the backspace took the fifth
+    // The key sequence is no character; never more than five; the backspace took the fifth.
+    EXPECT_EQ(typed, "abxy");
 }
 
 TEST_F(InputTest, AskYesNo) {

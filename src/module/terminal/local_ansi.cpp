@@ -152,7 +152,7 @@ void LocalAnsiWrite(std::string_view text) {
     const bool portInUse = PortInUse();
     for (size_t i = 0; i < text.size(); ++i) {
         if (i > 0) SafePoint();  // a due tick draws the clock between two characters
-        if (portInUse && SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
+        if (portInUse && SerialCarrierFlag()) EndVisit(VISIT_CARRIER_LOST);
         const char c = text[i];
         if (c == '\n') continue;
         if (c == '\b') {

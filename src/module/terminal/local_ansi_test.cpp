@@ -196,6 +196,7 @@ TEST_F(LocalAnsiTest, ALostCarrierStopsTheDrawing) {
     TestLine line;
     terminal.portNumber = 1;
     line.HangUp();
+    EXPECT_EQ(SerialCarrierLost(), 1);  // the check at the start of Show sets the flag the writer reads
     EXPECT_THROW(LocalAnsiWrite("never"), VisitEnd);
     EXPECT_EQ(RowStart(1, 5), "     ");
 }

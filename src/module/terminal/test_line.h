@@ -36,8 +36,10 @@ struct TestLine {
     TestLine(const TestLine&) = delete;
     TestLine& operator=(const TestLine&) = delete;
 
-    // Everything the caller has received so far.
+    // Everything the caller has received so far; what the kit gathered is written first, as it
+    // would be at the module's next wait.
     std::string Received() const {
+        SerialFlush();
         std::string bytes;
         char block[4096];
         for (ssize_t n; (n = read(caller, block, sizeof block)) > 0;)
