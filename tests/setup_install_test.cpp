@@ -58,11 +58,15 @@ TEST(SetupInstall, IntoADirectoryWithoutAListCreatesListAndLog) {
     EXPECT_EQ(RowText(run.console, question + 1), "");
     EXPECT_EQ(RowText(run.console, question + 2), INSTALLED);
     EXPECT_EQ(CellAt(run.console, question + 2, 6).fg, 10);
-    EXPECT_EQ(RowText(run.console, question + 3), "");
-    EXPECT_EQ(RowText(run.console, question + 4), "       Press <enter> to continue:");
-    EXPECT_EQ(CellAt(run.console, question + 4, 8).fg, 12);
+    // The module's directory does not exist, so its GRAVDEN.EXE cannot be made; the install stands.
+    EXPECT_EQ(RowText(run.console, question + 3),
+              "     -- GRAVDEN.EXE is not made: No such file or directory. --");
+    EXPECT_EQ(CellAt(run.console, question + 3, 6).fg, 12);
+    EXPECT_EQ(RowText(run.console, question + 4), "");
+    EXPECT_EQ(RowText(run.console, question + 5), "       Press <enter> to continue:");
+    EXPECT_EQ(CellAt(run.console, question + 5, 8).fg, 12);
     // The prompt ends in one blank: the sysop's typing starts two columns after the colon.
-    EXPECT_TRUE(WaitUntil(run, [&] { return CursorAt(run.console, question + 4, 35); }))
+    EXPECT_TRUE(WaitUntil(run, [&] { return CursorAt(run.console, question + 5, 35); }))
         << DescribeScreen(run.console);
     EXPECT_EQ(CountOnScreen(run.console, ALREADY), 0);
     ASSERT_TRUE(BackToMenu(run));
@@ -86,6 +90,46 @@ TEST(SetupInstall, TwiceAddsNothingAndLeavesTheLogAlone) {
     EXPECT_EQ(RowText(run.console, message + 2), "       Press <enter> to continue:");
     EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), list);
     EXPECT_FALSE(FileExists(maz.dir, "maz/SHADELOG.DAT"));
+}
+
+// Mazoria starts <module directory>GRAVDEN.EXE: the install links that name to the gravden beside
+// the setup program, and leaves alone whatever already has that name.
+TEST(SetupInstall, LinksGravdenExeOnceAndUninstallLeavesIt) {
+    MazoriaDir maz;
+    std::filesystem::create_directory(maz.dir.path + "/gsd");
+    const std::string exe = maz.dir.path + "/gsd/GRAVDEN.EXE";
+    const std::string gravden = std::filesystem::canonical(GRAVDEN_SETUP_BINARY).parent_path() / "gravden";
+    Session run = StartSetup(maz.dir);
+    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "gsd/"));
+    ASSERT_TRUE(ConfirmAndWaitForReport(run));
+    const std::string made = "     -- GRAVDEN.EXE now starts " + gravden + ". --";
+    int message = RowOf(run.console, INSTALLED);
+    ASSERT_GT(message, 0) << DescribeScreen(run.console);
+    // A long path of the build wraps onto the next row.
+    EXPECT_EQ((RowText(run.console, message + 1) + RowText(run.console, message + 2)).substr(0, made.size()),
+              made);
+    EXPECT_EQ(CellAt(run.console, message + 1, 6).fg, 10);
+    ASSERT_TRUE(std::filesystem::is_symlink(exe));
+    EXPECT_EQ(std::filesystem::read_symlink(exe), gravden);
+    ASSERT_TRUE(BackToMenu(run));
+
+    RunAction(run, "b", "maz/");
+    EXPECT_EQ(std::filesystem::read_symlink(exe), gravden);
+
+    // Installed again, the link (or any file of that name) is left as it is, and the screen says so.
+    std::filesystem::remove(exe);
+    WriteFile(maz.dir, "gsd/gravden.exe", "sysop's own");
+    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "gsd/"));
+    ASSERT_TRUE(ConfirmAndWaitForReport(run));
+    message = RowOf(run.console, INSTALLED);
+    ASSERT_GT(message, 0) << DescribeScreen(run.console);
+    EXPECT_EQ(RowText(run.console, message + 1),
+              "     -- GRAVDEN.EXE is already there and is left as it is. --");
+    EXPECT_EQ(CellAt(run.console, message + 1, 6).fg, 13);
+    EXPECT_EQ(RowText(run.console, message + 2), "");
+    EXPECT_EQ(ReadFile(maz.dir, "gsd/gravden.exe"), "sysop's own");
+    EXPECT_FALSE(std::filesystem::exists(exe));
+    ASSERT_TRUE(BackToMenu(run));
 }
 
 TEST(SetupUninstall, RemovesEveryLineOfTheModuleWithOneMessage) {

@@ -14,10 +14,11 @@ void ShowErrorScreen(std::string_view message) {
     SetupReadLine();
 }
 
-void ShowReport(int action, bool entryFound) {
+void ShowReport(int action, bool entryFound, const ReportLine& link) {
     if (action == SETUP_INSTALL && !entryFound) {
         SetupPrintLine(10, "     -- Grave Shade's Den IGM is now installed. --");
     }
+    if (!link.text.empty()) SetupPrintLine(link.fg, link.text);
     if (action == SETUP_UNINSTALL && entryFound) {
         SetupPrintLine(10, "     -- Grave Shade's Den IGM is now un-installed. --");
     }

@@ -3,8 +3,11 @@
 
 #include <string_view>
 
+#include "setup/module_link.h"
+
 // Clears the screen, shows "  ERROR: " and the message, and waits for Enter.
 void ShowErrorScreen(std::string_view message);
 
-// The outcome of a finished install or uninstall, then the pause for Enter.
-void ShowReport(int action, bool entryFound);
+// The outcome of a finished install or uninstall, then the pause for Enter. `link` is what the
+// install did about GRAVDEN.EXE, shown below the installed message (no text: no line).
+void ShowReport(int action, bool entryFound, const ReportLine& link = {});

@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/fault.h"
+#include "setup/module_link.h"
 #include "setup/module_list.h"
 #include "setup/report.h"
 #include "setup/setup_state.h"
@@ -12,8 +13,12 @@ void RunSetupAction() {
     if (!CheckModuleList(setup.mazoriaDir)) return;
     try {
         bool entryFound = RewriteModuleList(setup.SetupAction, setup.mazoriaDir, setup.denDir);
-        if (setup.SetupAction == SETUP_INSTALL && !entryFound) CreateShadeLog(setup.mazoriaDir);
-        ShowReport(setup.SetupAction, entryFound);
+        ReportLine link;
+        if (setup.SetupAction == SETUP_INSTALL && !entryFound) {
+            CreateShadeLog(setup.mazoriaDir);
+            link = LinkModuleProgram(setup.denDir);
+        }
+        ShowReport(setup.SetupAction, entryFound, link);
     } catch (const RuntimeFault& fault) {
         ShowErrorScreen(fault.what());
     }
