@@ -296,8 +296,8 @@ TEST(SetupWriteFaults, TheListStaysAsItWasUntilItsReplacementIsComplete) {
     EXPECT_EQ(ReadFile(dir, "maz/IGM.DAT"), LIST + SetupEntryLines("/bbs/gsd/"));
 }
 
-// Every save of the caller's record fails: PLAYERS.DAT is left byte for byte as it was, and the
-// program still ends with status 0.
+// The start-up's save of the caller's record is cut short and its rest fails; every later save
+// fails. PLAYERS.DAT is left byte for byte as it was, and the program still ends with status 0.
 TEST(ModuleWriteFaults, ARecordThatCannotBeSavedIsLeftAsItWas) {
     Board board = DefaultBoard();
     UseLineMode(board, DEVICE_MODE);
@@ -305,7 +305,8 @@ TEST(ModuleWriteFaults, ARecordThatCannotBeSavedIsLeftAsItWas) {
     const std::string before = ReadFile(dir, DataFileName(board, "PLAYERS.DAT"));
     RunOptions options = Options({"N1"}, DEVICE_MODE);
     UseFakeTime(options, "+0 x10");  // the handlers' pauses pass quickly
-    UseFaults(options, "pwrite:1+:ENOSPC:PLAYERS.DAT");
+    // The third write puts the old bytes back.
+    UseFaults(options, "pwrite:1:SHORT:PLAYERS.DAT,pwrite:2:ENOSPC:PLAYERS.DAT,pwrite:4+:ENOSPC:PLAYERS.DAT");
     Session run = StartGravden(dir, options);
     ExitResult end = WaitForExit(run, 10);
     ASSERT_TRUE(end.exited);

@@ -3,12 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 
 #include "platform/fault.h"
 
@@ -132,15 +132,15 @@ long long RecordOffset(const FileHandle& file, long long number, size_t length) 
 }
 
 // A temporary beside `located` under a name no other file has: created, never opened through a
-// link, readable by this process alone until it is complete.
+// link, readable by this process alone until it is complete. The name is drawn at random, so no
+// one can keep it from being made by planting the names it will try.
 FileHandle CreateUniqueTemporary(const std::string& located) {
-    static unsigned counter = 0;
-    const unsigned long long seed =
-        static_cast<unsigned long long>(getpid()) << 20 ^ static_cast<unsigned long long>(time(nullptr));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned long long n = seed * 2654435761u + ++counter;
+        unsigned long long n = 0;
+        if (getrandom(&n, sizeof n, 0) != sizeof n)
+            RaiseSystemFault("draw a temporary's name beside", located);
         std::string name = located + ".";
-        for (int i = 0; i < 6; ++i, n /= 36)
+        for (int i = 0; i < 8; ++i, n /= 36)
             name += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
         int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (fd >= 0) return FileHandle(fd, name);
@@ -164,10 +164,12 @@ FileHandle CreateNamedTemporary(const std::string& temporary) {
 void TakeOverPermissions(const FileHandle& file, const std::string& replaced) {
     struct stat old;
     if (lstat(replaced.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        // Only root may give a file away; others may still keep its group when they belong to it.
-        if (fchown(file.fd, old.st_uid, old.st_gid) != 0 &&
-            (errno != EPERM || fchown(file.fd, static_cast<uid_t>(-1), old.st_gid) != 0) && errno != EPERM)
-            RaiseSystemFault("give the old owner to", file.path);
+        if (fchown(file.fd, old.st_uid, old.st_gid) != 0) {
+            if (errno != EPERM) RaiseSystemFault("give the old owner to", file.path);
+            // Only root may give a file away; others may still keep its group when they belong to it.
+            if (fchown(file.fd, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM)
+                RaiseSystemFault("give the old group to", file.path);
+        }
         if (fchmod(file.fd, old.st_mode & 0777) != 0) RaiseSystemFault("set the mode of", file.path);
         return;
     }
@@ -293,7 +295,8 @@ std::string ReadRecord(const FileHandle& file, long long number, size_t length) 
     return ReadAt(file, RecordOffset(file, number, length), length);
 }
 
-// The whole record in one pwrite, so a reader on another node never sees half of it.
+// The whole record in one pwrite (a short one completed), so a reader on another node never sees
+// half of it.
 void WriteRecord(const FileHandle& file, long long number, std::string_view record) {
     WriteAt(file, RecordOffset(file, number, record.size()), record);
 }
