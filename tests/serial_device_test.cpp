@@ -32,7 +32,7 @@ termios FreshModes() {
 
 struct FlowCase {
     const char* name;
-    int flowControl;  // MODEM item 8
+    int flowControl;  // the MODEM file's flow-control item
     bool xonXoff;
     bool rtsCts;
 };

@@ -54,7 +54,8 @@ std::string CommandLine(int argc, char** argv) {
     EndProgram();
 }
 
-// Start-up step 16: the loaded record becomes the caller's.
+// The loaded record becomes the caller's, the sex as one capital letter and the skill level as a
+// plain number.
 void TakeLoadedRecord() {
     PlayerRecord record = hostdata.LoadedRecord;
     record.sex = UpperCase(record.sex.substr(0, 1));

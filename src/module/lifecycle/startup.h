@@ -4,6 +4,8 @@
 // Runs the whole program; returns the exit status (always 0).
 int RunModuleProgram(int argc, char** argv);
 
-// Start-up steps 1-22, then the main loop. Never returns normally.
+// Start-up: the node number, the node's files and the port, the tables, the caller's record marked
+// inside, and the title screen up to its pause.
 void StartUp(int argc, char** argv);
+// The rooms, one command at a time, until the visit ends. Never returns normally.
 [[noreturn]] void MainLoop();

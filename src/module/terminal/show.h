@@ -18,7 +18,7 @@ void SetColour(int foreground, int background, int quiet);
 // Moves both cursors; positions off the caller's 80 x 24 screen are ignored.
 void GotoXY(int column, int row);
 
-// The text with its colour codes replaced by ANSI sequences (Show's steps 2 and 3).
+// The text with its colour codes replaced by ANSI sequences, as Show sends it.
 std::string TranslateColourCodes(std::string_view text);
 
 // The ANSI sequence SetColour builds, without side effects.
