@@ -1,17 +1,82 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build with the end-to-end tests, then every
 # test again, the programs included, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Each unit-test binary runs test by test and once whole (ctest's *.whole tests).
+#
+# The output fits 100 columns: one short line per test (on a terminal, one progress line drawn
+# over itself), the full output of a failing test or build, and ctest's summaries. Everything
+# ctest wrote stays in <build>/Testing/Temporary/LastTest.log.
 set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 JOBS=$(nproc)
+WIDTH=100
+TTY=0
+[ -t 1 ] && TTY=1
+
+# Builds the directory quietly; on failure, or with any warning, shows the build's whole output.
+build() {
+    log="$1/build-output.log"
+    if cmake --build "$1" -j "$JOBS" >"$log" 2>&1; then
+        if grep -q "warning:" "$log"; then cat "$log"; fi
+        echo "built $1"
+    else
+        cat "$log"
+        echo "build of $1 failed" >&2
+        exit 1
+    fi
+}
+
+# Turns ctest's result lines into short ones and drops its start lines; the output of failing
+# tests and the summaries pass as they are.
+short_lines() {
+    awk -v width="$WIDTH" -v tty="$TTY" '
+        function flush() { if (drawn) { printf "\r\033[K"; drawn = 0 } }
+        /^Internal ctest changing into directory|^Test project |^ *Start +[0-9]+: / { next }
+        match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) {
+            split($1, counter, "/")
+            rest = substr($0, RLENGTH + 1)
+            name = rest
+            sub(/ .*/, "", name)
+            status = rest
+            sub(/^[^ ]+ \.+ */, "", status)
+            seconds = match(status, /[0-9.]+ sec$/) ? substr(status, RSTART, RLENGTH - 4) : 0
+            sub(/ +[0-9.]+ sec$/, "", status)
+            if (status ~ /^Passed/) word = "ok"
+            else if (status ~ /Disabled/) word = "off"
+            else if (status ~ /Timeout/) word = "TIMEOUT"
+            else if (status ~ /Not Run/) word = "NOT RUN"
+            else word = "FAILED"
+            line = sprintf("%*d/%s %-7s %6.2fs %s", length(counter[2]), counter[1], counter[2], word,
+                           seconds, name)
+            failed = word != "ok" && word != "off"
+            if (!failed && length(line) > width - 1) line = substr(line, 1, width - 4) "..."
+            if (tty && !failed) { flush(); printf "%s", line; drawn = 1; fflush(); next }
+            flush()
+            print line
+            next
+        }
+        { flush(); print }
+        END { flush() }
+    '
+}
+
+# Runs a build directory's tests; fails when ctest fails.
+run_tests() {
+    status_file=$(mktemp)
+    { ctest --test-dir "$1" --output-on-failure -j "$JOBS" 2>&1; echo $? >"$status_file"; } | short_lines
+    status=$(cat "$status_file")
+    rm -f "$status_file"
+    [ "$status" = 0 ]
+}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$JOBS"
-ctest --test-dir build --output-on-failure -j "$JOBS"
+build build
+run_tests build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRAVDEN_SANITIZE=ON \
       -DGRAVDEN_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$JOBS"
+build build-asan
 # Tests that fake the clock preload libfaketime ahead of the sanitizer runtime; that order does no harm.
-ASAN_OPTIONS=verify_asan_link_order=0 ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+export ASAN_OPTIONS=verify_asan_link_order=0
+run_tests build-asan
