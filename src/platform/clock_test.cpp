@@ -73,11 +73,11 @@ TEST(Clock, DISABLED_ReportForFakedClock) {
 // The programs' clocks are driven by libfaketime in end-to-end tests, so the clock must read the
 // time through the calls it replaces.
 TEST(Clock, FollowsAFakedClock) {
-    if (system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime not installed";
+    if (std::string(GRAVDEN_FAKETIME_LIBRARY).empty()) GTEST_SKIP() << "libfaketime not installed";
     std::string command =
-        // A sanitizer runtime wants to come first; faketime's preload must come first here.
-        "ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" TZ=UTC faketime '2020-01-05 10:20:30' "
-        "/proc/" +
+        // A sanitizer runtime wants to come first; libfaketime must come first here.
+        std::string("ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" TZ=UTC ") +
+        "LD_PRELOAD=" + GRAVDEN_FAKETIME_LIBRARY + " FAKETIME='@2020-01-05 10:20:30' /proc/" +
         std::to_string(getpid()) +
         "/exe --gtest_also_run_disabled_tests --gtest_filter=Clock.DISABLED_ReportForFakedClock 2>&1";
     FILE* pipe = popen(command.c_str(), "r");

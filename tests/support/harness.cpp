@@ -557,16 +557,7 @@ void UseFaults(RunOptions& options, const std::string& rules) {
 }
 
 void UseFakeTime(RunOptions& options, const std::string& setting) {
-    const char* const libraries[] = {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                                     "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
-                                     "/usr/lib/faketime/libfaketime.so.1"};
-    std::string library = libraries[0];
-    for (const char* candidate : libraries) {
-        if (access(candidate, R_OK) == 0) {
-            library = candidate;
-            break;
-        }
-    }
-    AddPreload(options, library);
+    EXPECT_STRNE(GRAVDEN_FAKETIME_LIBRARY, "") << "libfaketime is not installed";
+    AddPreload(options, GRAVDEN_FAKETIME_LIBRARY);
     options.environment.push_back("FAKETIME=" + setting);
 }
