@@ -38,8 +38,9 @@ short_lines() {
             rest = substr($0, RLENGTH + 1)
             name = rest
             sub(/ .*/, "", name)
-            status = rest
-            sub(/^[^ ]+ \.+ */, "", status)
+            # What follows the run of dots after the name and any "# GetParam() = ...".
+            status = match(rest, /\.+ *[^.]*[0-9.]+ sec$/) ? substr(rest, RSTART, RLENGTH) : rest
+            sub(/^\.+ */, "", status)
             seconds = match(status, /[0-9.]+ sec$/) ? substr(status, RSTART, RLENGTH - 4) : 0
             sub(/ +[0-9.]+ sec$/, "", status)
             if (status ~ /^Passed/) word = "ok"
