@@ -1,6 +1,7 @@
 #include "module/hostdata/item_tables.h"
 
 #include "module/common/text.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 
@@ -36,7 +37,9 @@ ItemTables ParseItemTables(std::string_view bytes) {
 }
 
 ItemTables LoadItemTables(const std::string& dataPath) {
-    return ParseItemTables(ReadWholeFile(dataPath + "Stuff.Dat"));
+    const std::string path = dataPath + "Stuff.Dat";
+    const std::string bytes = ReadWholeFile(path);
+    return NameFileInFaults(path, [&] { return ParseItemTables(bytes); });
 }
 
 long long LevelEntry(const long long (&table)[LEVEL_COUNT + 1], long long level) {

@@ -2,6 +2,7 @@
 
 #include "module/common/text.h"
 #include "module/lifecycle/lifecycle_state.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
 
@@ -76,8 +77,9 @@ void ReadHostConfig() {
 }
 
 void ReadTimeLeft() {
-    ParseTimeLeft(ReadWholeFile(TimeFileName(lifecycle.NodeNumber)), lifecycle.minutesLeft,
-                  lifecycle.secondsLeft);
+    const std::string name = TimeFileName(lifecycle.NodeNumber);
+    const std::string bytes = ReadWholeFile(name);
+    NameFileInFaults(name, [&] { ParseTimeLeft(bytes, lifecycle.minutesLeft, lifecycle.secondsLeft); });
 }
 
 // Replaced whole, so a crash or a full disk half-way never leaves the host an empty or cut time

@@ -11,6 +11,7 @@
 #include "module/terminal/terminal_state.h"
 #include "platform/console_view.h"
 #include "platform/diagnosis.h"
+#include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/last_resort.h"
 #include "platform/serial.h"
@@ -62,7 +63,9 @@ void ParseModemConfig(std::string_view bytes) {
 }
 
 void ReadModemConfig() {
-    ParseModemConfig(ReadWholeFile(ModemConfigFileName(lifecycle.NodeNumber)));
+    const std::string name = ModemConfigFileName(lifecycle.NodeNumber);
+    const std::string bytes = ReadWholeFile(name);
+    NameFileInFaults(name, [&] { ParseModemConfig(bytes); });
     // The modes the line or the sysop's view will change, for the end that can restore nothing else.
     LastResortKeepTerminal(STDIN_FILENO);
     SerialOpen(terminal.portNumber, terminal.irqOrStatus, terminal.dataBits, terminal.parity,
