@@ -5,6 +5,7 @@
 
 #include "support/board.h"
 #include "support/harness.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(CommandLine, WithoutNodeNumberShowsTheNoteAndTouchesNothing) {
         Board board = DefaultBoard();
         UseLineMode(board, LOCAL_MODE);
         BoardDir dir = MakeBoard(board);
-        auto before = Snapshot(dir);
+        auto before = SnapshotOfBoard(dir);
         Session run = StartGravden(dir, Options(arguments, LOCAL_MODE));
         ExitResult end = WaitForExit(run);
         ASSERT_TRUE(end.exited);
@@ -38,8 +39,31 @@ TEST(CommandLine, WithoutNodeNumberShowsTheNoteAndTouchesNothing) {
             EXPECT_EQ(RowText(run.console, i + 1), NOTE[i]);
             EXPECT_EQ(CellAt(run.console, i + 1, 1).fg, 15);
         }
-        EXPECT_EQ(Snapshot(dir), before);
+        EXPECT_EQ(SnapshotOfBoard(dir), before);
     }
+}
+
+// Started by hand on a terminal, the note stands there as the module draws it: on a cleared screen,
+// in bright white, the four lines and two empty ones below.
+TEST(CommandLine, OnATerminalTheNoteStandsOnAClearedScreen) {
+    Board board = DefaultBoard();
+    UseLineMode(board, LOCAL_MODE);
+    BoardDir dir = MakeBoard(board);
+    RunOptions options = Options({}, LOCAL_MODE);
+    options.standardErrorOnConsole = true;
+    Session run = StartGravden(dir, options);
+    ScreenFeed(run.console, "what the terminal showed before\r\n");  // fed before anything of the run
+    ExitResult end = WaitForExit(run);
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(RowText(run.console, i + 1), NOTE[i]) << DescribeScreen(run.console);
+        for (int column = 1; column <= static_cast<int>(std::string(NOTE[i]).size()); ++column)
+            EXPECT_EQ(CellAt(run.console, i + 1, column).fg, 15) << "row " << i + 1 << " column " << column;
+    }
+    EXPECT_FALSE(ScreenHolds(run.console, "what the terminal showed before"));
+    EXPECT_EQ(CursorOf(run.console).row, 7);
+    EXPECT_EQ(CursorOf(run.console).column, 1);
 }
 
 struct NodeCase {

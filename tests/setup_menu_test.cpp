@@ -199,7 +199,9 @@ TEST(SetupStop, TheHostsTerminationSignalsEndTheProgramAtEveryWait) {
 }
 
 TEST(SetupStart, RefusesToRunWithoutATerminal) {
-    std::string command = std::string("exec timeout 5 ") + GRAVDEN_SETUP_BINARY + " </dev/null 2>&1";
+    // The diagnosis would go to GRAVDEN.LOG in the working directory without a system log.
+    std::string command =
+        std::string("GRAVDEN_LOG=/dev/null exec timeout 5 ") + GRAVDEN_SETUP_BINARY + " </dev/null 2>&1";
     FILE* output = popen(command.c_str(), "r");
     ASSERT_NE(output, nullptr);
     std::string text;

@@ -55,7 +55,7 @@ Session StartFast(const BoardDir& dir, LineMode mode) {
 TEST_P(StartUpFailure, EndsInOrderAndWritesNothing) {
     const FailureCase& c = GetParam();
     BoardDir dir = FailureBoard(c, LOCAL_MODE);
-    auto before = Snapshot(dir);
+    auto before = SnapshotOfBoard(dir);
     Session run = StartFast(dir, LOCAL_MODE);
     if (c.onStandardError) {
         for (const std::string& line : c.lines)
@@ -74,7 +74,7 @@ TEST_P(StartUpFailure, EndsInOrderAndWritesNothing) {
     ExitResult end = WaitForExit(run, 10);
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.status, 0);
-    EXPECT_EQ(Snapshot(dir), before) << "nothing may be written";
+    EXPECT_EQ(SnapshotOfBoard(dir), before) << "nothing may be written";
 }
 
 // With the caller on the host's driver the console has no terminal: nothing of a diagnosis reaches
@@ -82,7 +82,7 @@ TEST_P(StartUpFailure, EndsInOrderAndWritesNothing) {
 TEST_P(StartUpFailure, InDriverModeNothingReachesTheCaller) {
     const FailureCase& c = GetParam();
     BoardDir dir = FailureBoard(c, DRIVER_MODE);
-    auto before = Snapshot(dir);
+    auto before = SnapshotOfBoard(dir);
     Session run = StartFast(dir, DRIVER_MODE);
     ExitResult end = WaitForExit(run, 10);
     ASSERT_TRUE(end.exited);
@@ -94,7 +94,16 @@ TEST_P(StartUpFailure, InDriverModeNothingReachesTheCaller) {
     if (!c.onStandardError) {
         EXPECT_EQ(run.stderrText, "");
     }
-    EXPECT_EQ(Snapshot(dir), before) << "nothing may be written";
+    EXPECT_EQ(SnapshotOfBoard(dir), before) << "nothing may be written";
+    // Without a system log the diagnosis is kept in the board directory.
+    if (!SystemLogListening()) {
+        const std::string logged = ReadFile(dir, FALLBACK_LOG);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(logged.find(line), std::string::npos) << line << "\n" << logged;
+        if (!c.lines.empty()) {
+            EXPECT_EQ(logged.find(" node 1 gravden: "), 19u) << "after the time\n" << logged;
+        }
+    }
 }
 
 // The item tables cut short: the last item of list 14 is missing.
@@ -110,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"TimeFileWithOneNumber",
                     nullptr,
                     [](const BoardDir& d) { WriteFile(d, "TimeLeft.1", " 30 \r\n"); },
-                    {FATAL}},
+                    {FATAL, "TimeLeft.1: input past end of file"}},
         FailureCase{"NoModemFile",
                     nullptr,
                     [](const BoardDir& d) { RemoveFile(d, "MODEM.1"); },
@@ -121,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const BoardDir& d) {
                         WriteFile(d, "MODEM.1", "John Caller\r\n0\r\n0\r\n8\r\n0\r\n1\r\n0\r\n0\r\n");
                     },
-                    {FATAL},
+                    {FATAL, "MODEM.1: input past end of file"},
                     true},
         FailureCase{
             "NoMessageFile", nullptr, [](const BoardDir& d) { RemoveFile(d, "data/Modulex.dat"); }, {FATAL}},

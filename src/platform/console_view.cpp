@@ -1,20 +1,22 @@
 // The console model drawn on the sysop's terminal with ncursesw, and that terminal's keys.
 #include "platform/console_view.h"
 
+#include <signal.h>
+#include <sys/ioctl.h>
+
 #include <algorithm>
-#include <climits>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <vector>
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include "platform/console.h"
-#include "platform/diagnosis.h"
-#include "platform/keyboard.h"
+#include "platform/console_glyphs.h"
+#include "platform/scan_codes.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -24,7 +26,7 @@ constexpr int ESCAPE_DELAY_MS = 25;  // how long a lone Esc waits for the rest o
 struct ViewState {
     bool active = false;       // a curses screen is up
     bool exitHookSet = false;  // ConsoleViewStop registered with atexit
-    bool localeSet = false;    // setlocale done (once per run)
+    bool localeSet = false;    // the terminal's locale taken (once per run)
     SCREEN* screen = nullptr;  // the curses screen on the terminal
     FILE* in = nullptr;        // duplicates of the descriptors, for curses
     FILE* out = nullptr;
@@ -33,11 +35,22 @@ struct ViewState {
     bool colours = false;                               // the terminal has colours at all
     wchar_t glyphs[256] = {};                           // what each CP437 byte is drawn as
     ConsoleCell shadow[CONSOLE_ROWS][CONSOLE_COLUMNS];  // the cells as last drawn
-    bool shadowValid = false;                           // false: draw every cell next time
+    bool shadowValid = false;                           // false: clear and draw everything next time
     unsigned long long drawnVersion = 0;                // console.version last drawn
+    int rowOffset = 0;                                  // model rows above a small terminal's top
+    int columnOffset = 0;                               // model columns left of its left edge
+    struct sigaction previousResize {};                 // SIGWINCH's action before the view
+    std::vector<std::string> afterStop;                 // UTF-8 lines for the terminal once given back
 };
 
 ViewState view;
+
+// Set by SIGWINCH; the next refresh asks the terminal its size.
+volatile sig_atomic_t resized = 0;
+
+void OnResize(int) {
+    resized = 1;
+}
 
 // PC colour numbers 0-7 in curses' numbering.
 constexpr short CURSES_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -63,23 +76,7 @@ void SetUpColours() {
     }
 }
 
-// Each byte's glyph; control bytes, and glyphs the locale cannot write, are drawn as stand-ins.
-void SetUpGlyphs() {
-    for (int byte = 0; byte < 256; ++byte) {
-        const char32_t codePoint = CodePointFromCp437(static_cast<unsigned char>(byte));
-        wchar_t glyph = static_cast<wchar_t>(codePoint);
-        char bytes[MB_LEN_MAX];
-        std::mbstate_t state{};
-        if (codePoint < 32 || codePoint == 127) {
-            glyph = L' ';
-        } else if (std::wcrtomb(bytes, glyph, &state) == static_cast<size_t>(-1) || wcwidth(glyph) != 1) {
-            glyph = L'?';
-        }
-        view.glyphs[byte] = glyph;
-    }
-}
-
-void DrawCell(int row, int column, const ConsoleCell& cell) {
+void DrawCell(int screenRow, int screenColumn, const ConsoleCell& cell) {
     attr_t attributes = A_NORMAL;
     short pair = 0;
     if (view.colours) {
@@ -90,21 +87,70 @@ void DrawCell(int row, int column, const ConsoleCell& cell) {
     const wchar_t text[2] = {view.glyphs[cell.glyph], L'\0'};
     cchar_t drawn;
     setcchar(&drawn, text, attributes, pair, nullptr);
-    mvwadd_wch(stdscr, row - 1, column - 1, &drawn);
+    mvwadd_wch(stdscr, screenRow, screenColumn, &drawn);
 }
 
 bool SameCell(const ConsoleCell& a, const ConsoleCell& b) {
     return a.glyph == b.glyph && a.fg == b.fg && a.bg == b.bg;
 }
 
-// Copies changed cells into curses' screen; cells beyond a small terminal are left out.
+// A terminal smaller than the PC's screen keeps its last row for saying so.
+bool SmallTerminal() {
+    return LINES < CONSOLE_ROWS || COLS < CONSOLE_COLUMNS;
+}
+
+int ShownRows() {
+    return SmallTerminal() ? std::max(LINES - 1, 0) : CONSOLE_ROWS;
+}
+
+int ShownColumns() {
+    return std::min(COLS, CONSOLE_COLUMNS);
+}
+
+// The offset that keeps a cursor position (from 1) among the `shown` places after it, moving as
+// little as it can.
+int Following(int offset, int position, int shown, int size) {
+    if (shown <= 0) return 0;
+    if (position <= offset) offset = position - 1;
+    if (position > offset + shown) offset = position - shown;
+    return std::clamp(offset, 0, std::max(size - shown, 0));
+}
+
+// On a small terminal the part of the model shown follows the cursor, so the prompt stays in sight.
+// True when that part moved.
+bool FollowCursor() {
+    const int rowOffset = Following(view.rowOffset, console.row, ShownRows(), CONSOLE_ROWS);
+    const int columnOffset = Following(view.columnOffset, console.column, ShownColumns(), CONSOLE_COLUMNS);
+    const bool moved = rowOffset != view.rowOffset || columnOffset != view.columnOffset;
+    view.rowOffset = rowOffset;
+    view.columnOffset = columnOffset;
+    return moved;
+}
+
+void DrawSizeNote() {
+    if (!SmallTerminal() || LINES < 1) return;
+    const std::string note = "console needs " + std::to_string(CONSOLE_COLUMNS) + "x" +
+                             std::to_string(CONSOLE_ROWS) + ", this one is " + std::to_string(COLS) + "x" +
+                             std::to_string(LINES);
+    wattrset(stdscr, A_REVERSE);
+    mvwaddnstr(stdscr, LINES - 1, 0, note.c_str(), COLS);
+    wattrset(stdscr, A_NORMAL);
+}
+
+// Copies changed cells into curses' screen; after a change of size or of the part shown, clears it
+// and copies every cell that fits.
 void DrawChangedCells() {
-    const int rows = std::min(LINES, CONSOLE_ROWS);
-    const int columns = std::min(COLS, CONSOLE_COLUMNS);
-    for (int row = 1; row <= rows; ++row) {
-        for (int column = 1; column <= columns; ++column) {
-            const ConsoleCell& cell = console.cells[row - 1][column - 1];
-            ConsoleCell& drawn = view.shadow[row - 1][column - 1];
+    if (FollowCursor()) view.shadowValid = false;
+    if (!view.shadowValid) {
+        werase(stdscr);
+        DrawSizeNote();
+    }
+    const int rows = ShownRows();
+    const int columns = ShownColumns();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const ConsoleCell& cell = console.cells[view.rowOffset + row][view.columnOffset + column];
+            ConsoleCell& drawn = view.shadow[view.rowOffset + row][view.columnOffset + column];
             if (view.shadowValid && SameCell(cell, drawn)) continue;
             DrawCell(row, column, cell);
             drawn = cell;
@@ -114,9 +160,47 @@ void DrawChangedCells() {
 }
 
 void PlaceCursor() {
-    const int row = std::min(console.row, LINES) - 1;
-    const int column = std::min(console.column, COLS) - 1;
-    if (row >= 0 && column >= 0) wmove(stdscr, row, column);
+    const int row = console.row - view.rowOffset - 1;
+    const int column = console.column - view.columnOffset - 1;
+    if (row >= 0 && row < ShownRows() && column >= 0 && column < ShownColumns()) wmove(stdscr, row, column);
+}
+
+// Takes the terminal's new size; everything is drawn again, from a cleared terminal.
+void TakeNewSize() {
+    resized = 0;
+    winsize size{};
+    if (ioctl(fileno(view.out), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+        resize_term(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE);
+    view.shadowValid = false;
+}
+
+void Draw() {
+    view.drawnVersion = console.version;
+    DrawChangedCells();
+    PlaceCursor();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// Our own SIGWINCH action, set before curses starts so curses leaves the signal to us: a size
+// change is then seen at the next refresh, also while the program only writes.
+void CatchResize() {
+    struct sigaction action {};
+    action.sa_handler = OnResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, &view.previousResize);
+    resized = 0;
+}
+
+void WriteAfterStop(int fd) {
+    for (const std::string& line : view.afterStop) {
+        const std::string text = line + "\n";
+        // One write, so the line is not split among other output; a failure has nowhere to go.
+        [[maybe_unused]] ssize_t written = write(fd, text.data(), text.size());
+    }
+    view.afterStop.clear();
 }
 
 void CloseStreams() {
@@ -243,12 +327,14 @@ bool ConsoleViewStart(int inFd, int outFd) {
     if (view.active) return true;
     if (!isatty(inFd) || !isatty(outFd)) return false;
     if (!view.localeSet) {
-        // Only the character type: curses needs the terminal's encoding, while numbers and the
-        // system's messages must stay as the program reads and shows them.
-        setlocale(LC_CTYPE, "");
+        ConsoleGlyphsUseTerminalLocale();
         view.localeSet = true;
     }
-    if (!OpenScreen(inFd, outFd)) return false;
+    CatchResize();
+    if (!OpenScreen(inFd, outFd)) {
+        sigaction(SIGWINCH, &view.previousResize, nullptr);
+        return false;
+    }
     if (!view.exitHookSet) {
         std::atexit(ConsoleViewStop);
         view.exitHookSet = true;
@@ -257,13 +343,11 @@ bool ConsoleViewStart(int inFd, int outFd) {
     view.inFd = inFd;
     SetUpModes();
     SetUpColours();
-    SetUpGlyphs();
+    ConsoleGlyphsChoose(view.glyphs);
     view.shadowValid = false;
-    view.drawnVersion = console.version;
-    DrawChangedCells();
-    PlaceCursor();
-    wnoutrefresh(stdscr);
-    doupdate();
+    view.rowOffset = 0;
+    view.columnOffset = 0;
+    Draw();
     return true;
 }
 
@@ -273,12 +357,9 @@ bool ConsoleViewActive() {
 
 void ConsoleViewRefresh() {
     if (!view.active) return;
+    if (resized) TakeNewSize();
     if (view.shadowValid && view.drawnVersion == console.version) return;
-    view.drawnVersion = console.version;
-    DrawChangedCells();
-    PlaceCursor();
-    wnoutrefresh(stdscr);
-    doupdate();
+    Draw();
 }
 
 void ConsoleViewStop() {
@@ -287,8 +368,9 @@ void ConsoleViewStop() {
     endwin();
     delscreen(view.screen);
     view.screen = nullptr;
+    sigaction(SIGWINCH, &view.previousResize, nullptr);
     fflush(view.out);
-    DiagnosisViewEnded(fileno(view.out));
+    WriteAfterStop(fileno(view.out));
     CloseStreams();
     view.inFd = -1;
 }
@@ -298,6 +380,11 @@ void ConsoleViewResetForTest() {
     const bool exitHookSet = view.exitHookSet;  // atexit cannot be undone
     view = ViewState{};
     view.exitHookSet = exitHookSet;
+    resized = 0;
+}
+
+void ConsoleViewWriteOnStop(const std::string& utf8Line) {
+    if (view.active) view.afterStop.push_back(utf8Line);
 }
 
 std::string ConsoleViewReadKey() {
@@ -310,9 +397,7 @@ std::string ConsoleViewReadKey() {
             return "";
         }
         if (kind == KEY_CODE_YES && c == KEY_RESIZE) {
-            // The terminal changed size: everything that fits is drawn again at the next refresh.
-            werase(stdscr);
-            view.shadowValid = false;
+            resized = 1;  // drawn again at the next refresh
             continue;
         }
         std::string key = kind == KEY_CODE_YES ? FunctionKey(c) : CharacterKey(c);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -146,16 +148,45 @@ TEST_F(ConsoleView, RefreshDrawsChangesOnlyWhenTheModelChanged) {
     ConsoleViewStop();
 }
 
-TEST_F(ConsoleView, SmallTerminalGetsWhatFits) {
+// A terminal too small for the PC's screen shows the part around the cursor, so the prompt stays in
+// sight, and says on its last row what it lacks.
+TEST_F(ConsoleView, SmallTerminalFollowsTheCursorAndSaysSo) {
     Terminal terminal = OpenTerminal(10, 40);
     ConsoleWriteDirect(25, 1, "status", 15, 3);
-    ConsoleGotoXY(80, 25);
+    ConsoleWriteText("top");
     ASSERT_TRUE(ConsoleViewStart(terminal.slave, terminal.slave));
-    ConsoleWriteDirect(1, 1, "top", 7, 0);
-    ConsoleViewRefresh();
-    const std::string drawn = ReadUntil(terminal.master, "top");
-    EXPECT_NE(drawn.find("top"), std::string::npos);
+    std::string drawn = ReadUntil(terminal.master, "40x10");
+    EXPECT_NE(drawn.find("top"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("console needs 80x25, this one is 40x10"), std::string::npos) << drawn;
     EXPECT_EQ(drawn.find("status"), std::string::npos);
+
+    ConsoleGotoXY(50, 20);
+    ConsoleWriteText("Your command?");
+    ConsoleViewRefresh();
+    drawn = ReadUntil(terminal.master, "command?");
+    EXPECT_NE(drawn.find("Your command?"), std::string::npos) << drawn;
+    ConsoleViewStop();
+}
+
+// A change of size is taken at the next refresh, even with nothing new in the model, and the whole
+// screen is drawn again.
+TEST_F(ConsoleView, ResizedTerminalIsDrawnWhole) {
+    Terminal terminal = OpenTerminal(24, 80);
+    ConsoleWriteDirect(25, 1, "status", 15, 3);
+    ConsoleWriteText("first row");
+    ASSERT_TRUE(ConsoleViewStart(terminal.slave, terminal.slave));
+    EXPECT_NE(ReadUntil(terminal.master, "80x24").find("80x24"), std::string::npos);
+
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ASSERT_EQ(ioctl(terminal.master, TIOCSWINSZ, &size), 0);
+    raise(SIGWINCH);
+    ConsoleViewRefresh();
+    const std::string drawn = ReadUntil(terminal.master, "status");
+    EXPECT_NE(drawn.find("first row"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("status"), std::string::npos) << drawn;
+    EXPECT_EQ(drawn.find("this one is"), std::string::npos) << drawn;
     ConsoleViewStop();
 }
 

@@ -1,22 +1,32 @@
-// Diagnoses that the sysop's screen cannot show go to the system log, and to standard error while
-// nobody knows yet whether standard error is the caller's line.
+// Diagnoses that the sysop's screen cannot show go to the logs, and to standard error while nobody
+// knows yet whether standard error is the caller's line.
 #include "platform/diagnosis.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <syslog.h>
 #include <unistd.h>
 
-#include <vector>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include "platform/console_view.h"
 #include "platform/text_codec.h"
 
 namespace {
 
+const char* const SYSTEM_LOG_SOCKET = "/dev/log";
+const char* const FALLBACK_LOG = "GRAVDEN.LOG";  // in the working directory
+
 struct DiagnosisState {
-    std::string program = "gravden";       // syslog tag; openlog keeps a pointer to it
-    bool logOpen = false;                  // openlog done with the current tag
-    bool consoleKnown = false;             // the port start-up has decided the console's terminal
-    std::vector<std::string> shownOnView;  // UTF-8 lines the live view showed, to write again
+    std::string program = "gravden";                  // syslog tag; openlog keeps a pointer to it
+    std::string node = "-";                           // for the lines of GRAVDEN_LOG and GRAVDEN.LOG
+    bool logOpen = false;                             // openlog done with the current tag
+    bool consoleKnown = false;                        // the port start-up has decided the console
+    std::string systemLogSocket = SYSTEM_LOG_SOCKET;  // where syslog sends its lines
+    int systemLogReachable = -1;                      // -1 not checked yet, else 0 or 1
 };
 
 DiagnosisState diagnosis;
@@ -27,10 +37,75 @@ void OpenLog() {
     diagnosis.logOpen = true;
 }
 
-void WriteLine(int fd, const std::string& utf8) {
-    const std::string line = utf8 + "\n";
-    // One write, so the line is not split among other output; a failure has nowhere to go.
-    [[maybe_unused]] ssize_t written = write(fd, line.data(), line.size());
+// Whether a system logger listens: syslog itself drops lines silently when none does.
+bool SystemLogReachable() {
+    if (diagnosis.systemLogReachable >= 0) return diagnosis.systemLogReachable == 1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, diagnosis.systemLogSocket.c_str(), sizeof address.sun_path - 1);
+    bool reached = false;
+    for (int type : {SOCK_DGRAM, SOCK_STREAM}) {
+        const int fd = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+        if (fd < 0) continue;
+        reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        if (reached) break;
+    }
+    diagnosis.systemLogReachable = reached ? 1 : 0;
+    return reached;
+}
+
+// One write, so the line is not split among other output; a failure has nowhere to go.
+void WriteAll(int fd, const std::string& text) {
+    [[maybe_unused]] ssize_t written = write(fd, text.data(), text.size());
+}
+
+// "2026-12-24 13:15:02 node 3 gravden: text", ended by a line feed.
+std::string LogLine(const std::string& utf8) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    return std::string(stamp) + " node " + diagnosis.node + " " + diagnosis.program + ": " + utf8 + "\n";
+}
+
+// Appends the line in one write: on a file opened for appending, lines of nodes sharing the file
+// never mix. The fixed name in a shared directory is never followed as a link.
+void AppendToLog(const char* path, bool followLinks, const std::string& utf8) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW);
+    const int fd = open(path, flags, 0666);
+    if (fd < 0) return;
+    WriteAll(fd, LogLine(utf8));
+    close(fd);
+}
+
+const char* NamedLog() {
+    const char* path = std::getenv("GRAVDEN_LOG");
+    return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
+// Everything but standard error: the named log, then the view or the system log.
+void Record(const std::string& utf8) {
+    const char* named = NamedLog();
+    if (named != nullptr) AppendToLog(named, true, utf8);
+    if (ConsoleViewActive()) {
+        ConsoleViewWriteOnStop(utf8);
+    } else if (SystemLogReachable()) {
+        OpenLog();
+        syslog(LOG_NOTICE, "%s", utf8.c_str());
+    } else if (named == nullptr) {
+        AppendToLog(FALLBACK_LOG, false, utf8);
+    }
+}
+
+bool StandardErrorOpen() {
+    return !diagnosis.consoleKnown && !ConsoleViewActive();
+}
+
+// Lines are console text (CP437); the logs and a terminal want UTF-8.
+std::string Utf8Line(const std::string& line) {
+    return Utf8FromCp437(DiagnosisPrintable(line));
 }
 
 }  // namespace
@@ -40,21 +115,41 @@ void DiagnosisConsoleKnown() {
 }
 
 void DiagnosisReport(const std::string& line) {
-    // Lines are console text (CP437); the log and a terminal want UTF-8.
-    const std::string utf8 = Utf8FromCp437(line);
-    if (ConsoleViewActive()) {
-        diagnosis.shownOnView.push_back(utf8);
-        return;
-    }
-    OpenLog();
-    syslog(LOG_NOTICE, "%s", utf8.c_str());
-    if (!diagnosis.consoleKnown) WriteLine(STDERR_FILENO, utf8);
+    const std::string utf8 = Utf8Line(line);
+    const bool toStandardError = StandardErrorOpen();
+    Record(utf8);
+    if (toStandardError) WriteAll(STDERR_FILENO, utf8 + "\n");
 }
 
-void DiagnosisViewEnded(int outFd) {
-    for (const std::string& line : diagnosis.shownOnView)
-        WriteLine(outFd, line);
-    diagnosis.shownOnView.clear();
+void DiagnosisReportScreen(const std::vector<std::string>& lines) {
+    const bool drawn = StandardErrorOpen() && isatty(STDERR_FILENO);
+    std::string screen = "\x1b[H\x1b[2J\x1b[1;37m";  // cleared, bright white
+    for (const std::string& line : lines) {
+        const std::string utf8 = Utf8Line(line);
+        screen += utf8 + "\r\n";
+        if (line.empty()) continue;
+        if (drawn) {
+            Record(utf8);
+        } else {
+            DiagnosisReport(line);
+        }
+    }
+    if (drawn) WriteAll(STDERR_FILENO, screen + "\x1b[0m");
+}
+
+std::string DiagnosisPrintable(std::string_view line) {
+    std::string printable;
+    printable.reserve(line.size());
+    for (const char c : line) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            printable += '^';
+            printable += static_cast<char>(byte ^ 0x40);
+        } else {
+            printable += c;
+        }
+    }
+    return printable;
 }
 
 void DiagnosisSetProgram(const char* name) {
@@ -63,7 +158,12 @@ void DiagnosisSetProgram(const char* name) {
     diagnosis.program = name;
 }
 
-void DiagnosisResetForTest() {
+void DiagnosisSetNode(int node) {
+    diagnosis.node = std::to_string(node);
+}
+
+void DiagnosisResetForTest(const char* systemLogSocket) {
     if (diagnosis.logOpen) closelog();
     diagnosis = DiagnosisState{};
+    diagnosis.systemLogSocket = systemLogSocket;
 }

@@ -1,15 +1,27 @@
 #include "platform/diagnosis.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+namespace fs = std::filesystem;
 
 #include "platform/test_state.h"
 
 namespace {
-
-using Diagnosis = PlatformTest;
 
 // Standard error caught in a temporary file for the life of the object.
 struct CapturedStandardError {
@@ -33,13 +45,178 @@ struct CapturedStandardError {
     }
 };
 
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each test runs in a directory of its own, with no system log unless it makes one and no
+// GRAVDEN_LOG unless it sets one.
+class Diagnosis : public PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        char pattern[] = "/tmp/gravden-diagnosis-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        previous = fs::current_path();
+        fs::current_path(dir);
+        unsetenv("GRAVDEN_LOG");
+        DiagnosisResetForTest((dir / "no-log-here").c_str());
+        DiagnosisSetProgram("gravden-test");
+    }
+    void TearDown() override {
+        unsetenv("GRAVDEN_LOG");
+        DiagnosisResetForTest("/dev/log");
+        fs::current_path(previous);
+        fs::remove_all(dir);
+        PlatformTest::TearDown();
+    }
+    fs::path dir;
+    fs::path previous;
+};
+
 TEST_F(Diagnosis, ReachesStandardErrorOnlyUntilTheConsoleIsKnown) {
-    DiagnosisSetProgram("gravden-test");
     CapturedStandardError captured;
     DiagnosisReport("Node number missing \xdb");
     DiagnosisConsoleKnown();
     DiagnosisReport("after the mode is known");
     EXPECT_EQ(captured.Text(), "Node number missing █\n");
+}
+
+TEST_F(Diagnosis, ControlBytesAreWrittenInCaretForms) {
+    struct Case {
+        std::string line;
+        std::string printable;
+    };
+    const Case cases[] = {
+        {"plain \x82", "plain \x82"},  // CP437 letters are no control bytes
+        {std::string("nul \0 here", 10), "nul ^@ here"},
+        {"\x01\x07\x08\x09\x0a\x0d\x1a\x1b[2J\x1f", "^A^G^H^I^J^M^Z^[[2J^_"},
+        {"del \x7f", "del ^?"},
+        {"^A stays", "^A stays"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DiagnosisPrintable(c.line), c.printable);
+
+    CapturedStandardError captured;
+    setenv("GRAVDEN_LOG", (dir / "named.log").c_str(), 1);
+    DiagnosisReport("path data\x1b]0;owned\x07/\r\n");
+    const std::string expected = "path data^[]0;owned^G/^M^J";
+    EXPECT_EQ(captured.Text(), expected + "\n");
+    const std::string logged = ReadAll(dir / "named.log");
+    EXPECT_NE(logged.find(expected + "\n"), std::string::npos) << logged;
+}
+
+// GRAVDEN_LOG: every line, with the time, the node and the program; the fallback log is not used.
+TEST_F(Diagnosis, NamedLogGetsEveryLineWithTimeNodeAndProgram) {
+    setenv("GRAVDEN_LOG", (dir / "named.log").c_str(), 1);
+    DiagnosisReport("before the node is known");
+    DiagnosisSetNode(3);
+    DiagnosisConsoleKnown();
+    DiagnosisReport("Sysop: Fatal Error encountered!");
+    const std::string logged = ReadAll(dir / "named.log");
+    const std::regex expected(
+        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d node - gravden-test: before the node is known\n"
+        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d node 3 gravden-test: Sysop: Fatal Error encountered!\n");
+    EXPECT_TRUE(std::regex_match(logged, expected)) << logged;
+    EXPECT_FALSE(fs::exists(dir / "GRAVDEN.LOG"));
+}
+
+// No system log and no GRAVDEN_LOG: the working directory's GRAVDEN.LOG, never through a link
+// planted at that name. With a system log listening, nothing goes there.
+TEST_F(Diagnosis, FallbackLogOnlyWithoutSystemLog) {
+    DiagnosisConsoleKnown();
+    DiagnosisReport("first");
+    DiagnosisReport("second");
+    const std::string logged = ReadAll(dir / "GRAVDEN.LOG");
+    EXPECT_NE(logged.find("node - gravden-test: first\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("node - gravden-test: second\n"), std::string::npos) << logged;
+
+    fs::remove(dir / "GRAVDEN.LOG");
+    std::ofstream(dir / "target") << "kept";
+    fs::create_symlink(dir / "target", dir / "GRAVDEN.LOG");
+    DiagnosisReport("through the link");
+    EXPECT_EQ(ReadAll(dir / "target"), "kept");
+    fs::remove(dir / "GRAVDEN.LOG");
+
+    const fs::path socketPath = dir / "log-socket";
+    const int listener = socket(AF_UNIX, SOCK_DGRAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    DiagnosisResetForTest(socketPath.c_str());
+    DiagnosisConsoleKnown();
+    DiagnosisReport("to the system log");
+    close(listener);
+    EXPECT_FALSE(fs::exists(dir / "GRAVDEN.LOG"));
+}
+
+// Several nodes appending to one log at once: every line arrives whole.
+TEST_F(Diagnosis, NodesSharingALogNeverMixLines) {
+    setenv("GRAVDEN_LOG", (dir / "shared.log").c_str(), 1);
+    constexpr int NODES = 6;
+    constexpr int LINES = 200;
+    for (int node = 1; node <= NODES; ++node) {
+        if (fork() == 0) {
+            DiagnosisSetNode(node);
+            DiagnosisConsoleKnown();
+            const std::string text(2000, static_cast<char>('a' + node));
+            for (int i = 0; i < LINES; ++i)
+                DiagnosisReport(text);
+            _exit(0);
+        }
+    }
+    for (int node = 1; node <= NODES; ++node) {
+        int status = 0;
+        wait(&status);
+    }
+    std::istringstream logged(ReadAll(dir / "shared.log"));
+    const std::regex whole("[-0-9: ]+ node ([1-6]) gravden-test: ([a-z])\\2{1999}");
+    int count = 0;
+    for (std::string line; std::getline(logged, line); ++count) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, whole)) << "line " << count << ": " << line.substr(0, 60);
+        EXPECT_EQ(match[2].str()[0], 'a' + std::stoi(match[1].str()));
+    }
+    EXPECT_EQ(count, NODES * LINES);
+}
+
+// A screen of its own on a terminal: cleared, bright white, the lines; in the logs the lines alone.
+TEST_F(Diagnosis, ScreenOnATerminalIsClearedAndBrightWhite) {
+    int master = -1;
+    int slave = -1;
+    termios raw{};
+    cfmakeraw(&raw);  // the bytes as written, without the terminal's line-end translation
+    ASSERT_EQ(openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+    const int saved = dup(STDERR_FILENO);
+    dup2(slave, STDERR_FILENO);
+    setenv("GRAVDEN_LOG", (dir / "named.log").c_str(), 1);
+    DiagnosisReportScreen({"Note: one", "      two", "", ""});
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string drawn;
+    pollfd p{master, POLLIN, 0};
+    while (drawn.find("\x1b[0m") == std::string::npos && poll(&p, 1, 2000) == 1) {
+        char buffer[512];
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        drawn.append(buffer, n);
+    }
+    close(slave);
+    close(master);
+    EXPECT_EQ(drawn, "\x1b[H\x1b[2J\x1b[1;37mNote: one\r\n      two\r\n\r\n\r\n\x1b[0m");
+    const std::string logged = ReadAll(dir / "named.log");
+    EXPECT_NE(logged.find(": Note: one\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find(":       two\n"), std::string::npos) << logged;
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2) << logged;
+
+    CapturedStandardError captured;
+    DiagnosisReportScreen({"Note: one", "      two", "", ""});
+    EXPECT_EQ(captured.Text(), "Note: one\n      two\n");
 }
 
 }  // namespace

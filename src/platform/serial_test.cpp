@@ -361,6 +361,7 @@ TEST(Serial, ALineThatTakesNothingForTheStallLimitIsALostCarrier) {
     TestLine line = OpenLine(SOCKET);
     SerialAttachForTest(line.ourRead, line.ourWrite);
     SerialSetStallLimitForTest(1.0);
+    setenv("GRAVDEN_LOG", "/dev/null", 1);  // its diagnosis, which no system log may take here
     SerialSendString(std::string(16 << 20, 'x'));
     EXPECT_EQ(SerialCarrierLost(), 1);
     SerialClose();
@@ -629,6 +630,7 @@ TEST(Serial, DeviceModeSetsFlowControlAndRestoresWithoutDroppingDtr) {
 
 TEST(Serial, AMissingDeviceOpensNothing) {
     setenv("GRAVDEN_COM3", "/nonexistent/ttyUSB9", 1);
+    setenv("GRAVDEN_LOG", "/dev/null", 1);  // its diagnosis, which no system log may take here
     int irq = 4;
     SerialOpen(3, irq, 8, 0, 1, 0, 0, 0);
     EXPECT_EQ(irq, 4);

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -317,6 +321,26 @@ bool FileExists(const BoardDir& dir, const std::string& name) {
 void RemoveFile(const BoardDir& dir, const std::string& name) {
     std::error_code ignored;
     fs::remove(fs::path(dir.path) / name, ignored);
+}
+
+std::map<std::string, std::string> SnapshotOfBoard(const BoardDir& dir) {
+    std::map<std::string, std::string> files = Snapshot(dir);
+    files.erase(FALLBACK_LOG);
+    return files;
+}
+
+bool SystemLogListening() {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/dev/log");
+    for (int type : {SOCK_DGRAM, SOCK_STREAM}) {
+        const int fd = socket(AF_UNIX, type | SOCK_CLOEXEC, 0);
+        if (fd < 0) continue;
+        const bool reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(fd);
+        if (reached) return true;
+    }
+    return false;
 }
 
 std::map<std::string, std::string> Snapshot(const BoardDir& dir) {

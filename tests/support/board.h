@@ -149,6 +149,13 @@ bool FileExists(const BoardDir& dir, const std::string& name);
 void RemoveFile(const BoardDir& dir, const std::string& name);
 // Every file under the directory with its size and modification time, to show nothing changed.
 std::map<std::string, std::string> Snapshot(const BoardDir& dir);
+// The same without GRAVDEN.LOG, the file diagnoses go to when there is no system log.
+std::map<std::string, std::string> SnapshotOfBoard(const BoardDir& dir);
+// Where diagnoses go without a system log and without GRAVDEN_LOG: the board directory, the
+// program's working directory.
+constexpr const char* FALLBACK_LOG = "GRAVDEN.LOG";
+// Whether a system logger listens on /dev/log (when none does, diagnoses go to FALLBACK_LOG).
+bool SystemLogListening();
 
 // PLAYERS.DAT read back, one 240-byte record each (a short last record as it stands).
 std::vector<std::string> ReadPlayerRecords(const BoardDir& dir, const Board& board);

@@ -142,8 +142,15 @@ std::vector<std::string> ChildEnvironment(const RunOptions& options, const std::
         if (const char* value = getenv(name)) put(std::string(name) + "=" + value);
     }
     if (!comPath.empty()) put("GRAVDEN_COM1=" + comPath);
-    for (const auto& entry : options.environment)
-        put(entry);
+    for (const auto& entry : options.environment) {
+        if (entry.find('=') != std::string::npos) {
+            put(entry);
+            continue;
+        }
+        std::erase_if(entries, [&entry](const std::string& e) {
+            return e.compare(0, entry.size() + 1, entry + "=") == 0;
+        });
+    }
     return entries;
 }
 
@@ -332,7 +339,7 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
     run.mode = options.mode;
     run.directory = directory;
     run.caller = MakeScreen(24, 80, true);
-    run.console = MakeScreen(25, 80, false);
+    run.console = MakeScreen(options.consoleRows, options.consoleColumns, false);
 
     // Typing into a line the program has already closed must fail, not end the test run.
     signal(SIGPIPE, SIG_IGN);
@@ -343,7 +350,7 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
         ADD_FAILURE() << "cannot open the line: " << strerror(errno);
         return run;
     }
-    if (options.mode != DRIVER_MODE && !OpenPty(console, 25, 80)) {
+    if (options.mode != DRIVER_MODE && !OpenPty(console, options.consoleRows, options.consoleColumns)) {
         ADD_FAILURE() << "openpty for the console: " << strerror(errno);
         return run;
     }
@@ -364,7 +371,9 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
             ExecChild(options, directory, line.childIn, line.childOut, controlling, errPipe[1],
                       std::move(environment));
         }
-        ExecChild(options, directory, console.slave, console.slave, true, errPipe[1], std::move(environment));
+        const int stderrWrite = options.standardErrorOnConsole ? console.slave : errPipe[1];
+        ExecChild(options, directory, console.slave, console.slave, true, stderrWrite,
+                  std::move(environment));
     }
     close(errPipe[1]);
     if (pid < 0) {
@@ -475,6 +484,13 @@ void HangUp(Session& run) {
     CloseFd(run.lineFd);
     CloseFd(run.lineInputFd);
     CloseFd(run.lineSlaveFd);
+}
+
+void ResizeConsole(Session& run, int rows, int columns) {
+    PumpOnce(run, 0);  // what came before is drawn at the old size
+    ScreenResize(run.console, rows, columns);
+    if (run.consoleFd >= 0) SetWindowSize(run.consoleFd, rows, columns);
+    SendSignal(run, SIGWINCH);
 }
 
 void SendSignal(Session& run, int signal) {

@@ -53,8 +53,14 @@ struct RunOptions {
     std::vector<std::string> arguments = {"N1"};
     LineMode mode = DRIVER_MODE;
     // Extra "NAME=value" entries, added to (or replacing) the harness's base environment, which is
-    // PATH, HOME, TERM=xterm-256color, LANG=C.UTF-8 and, in device mode, GRAVDEN_COM1.
+    // PATH, HOME, TERM=xterm-256color, LANG=C.UTF-8 and, in device mode, GRAVDEN_COM1. An entry
+    // "NAME" without "=" takes NAME out.
     std::vector<std::string> environment;
+    // Device and local mode: the size of the sysop's terminal, and whether standard error is that
+    // terminal too (as when the sysop starts the program by hand) instead of a pipe to the harness.
+    int consoleRows = 25;
+    int consoleColumns = 80;
+    bool standardErrorOnConsole = false;
     // Words put in front of the program (a wrapper such as strace). For a faked clock use
     // UseFakeTime instead.
     std::vector<std::string> commandPrefix;
@@ -156,6 +162,10 @@ void TypeKeys(Session& run, Side side, std::string_view bytes);
 // Presses a key without a character on the console (VTERM_KEY_UP and so on, from vterm_keycodes.h),
 // sent in the form the console terminal's current modes call for.
 void PressConsoleKey(Session& run, int vtermKey);
+
+// Resizes the sysop's terminal as a window would be: the pseudo-terminal's size (TIOCSWINSZ), then
+// SIGWINCH to the program, and the console screen of the harness to match.
+void ResizeConsole(Session& run, int rows, int columns);
 
 // Closes the caller's line: the host hangs up.
 void HangUp(Session& run);

@@ -143,6 +143,13 @@ void ScreenFeed(Screen& screen, std::string_view bytes) {
     FlushAnswers(screen);
 }
 
+void ScreenResize(Screen& screen, int rows, int columns) {
+    if (!screen.terminal) return;
+    vterm_set_size(TerminalOf(screen), rows, columns);
+    screen.rows = rows;
+    screen.columns = columns;
+}
+
 void ScreenPressKey(Screen& screen, int vtermKey) {
     if (!screen.terminal) return;
     vterm_keyboard_key(TerminalOf(screen), static_cast<VTermKey>(vtermKey), VTERM_MOD_NONE);

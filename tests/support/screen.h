@@ -13,5 +13,8 @@ Screen MakeScreen(int rows, int columns, bool cp437);
 // status query, say) go to screen.answerFd.
 void ScreenFeed(Screen& screen, std::string_view bytes);
 
+// Gives the terminal a new size, as a window that is resized; what it shows is kept where it fits.
+void ScreenResize(Screen& screen, int rows, int columns);
+
 // Sends a key without a character, encoded for the terminal's current modes, to screen.answerFd.
 void ScreenPressKey(Screen& screen, int vtermKey);

@@ -83,7 +83,7 @@ void InstallErrorHandler(ErrorHandler handler) {
 }
 
 void ShowDiagnosis(const std::string& line) {
-    ConsoleWriteText(line);
+    ConsoleWriteText(DiagnosisPrintable(line));
     ConsoleNewLine();
     DiagnosisReport(line);
 }

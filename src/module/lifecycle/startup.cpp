@@ -1,6 +1,8 @@
 #include "module/lifecycle/startup.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "module/adventure/pictures.h"
 #include "module/adventure/puzzles.h"
@@ -44,13 +46,17 @@ std::string CommandLine(int argc, char** argv) {
     return line;
 }
 
+// On the local screen and, when standard error is a terminal, there as well, drawn the same way.
 [[noreturn]] void ShowNodeNote() {
     ConsoleClear();
     ConsoleSetForeground(15);
-    for (const char* line : NODE_NOTE_LINES)
-        ShowDiagnosis(line);
-    ConsoleNewLine();
-    ConsoleNewLine();
+    std::vector<std::string> lines(std::begin(NODE_NOTE_LINES), std::end(NODE_NOTE_LINES));
+    lines.resize(lines.size() + 2);  // two empty lines
+    for (const std::string& line : lines) {
+        ConsoleWriteText(line);
+        ConsoleNewLine();
+    }
+    DiagnosisReportScreen(lines);
     EndProgram();
 }
 
@@ -127,6 +133,7 @@ void EnterModule() {
 
 void StartUp(int argc, char** argv) {
     if (!ParseNodeNumber(CommandLine(argc, argv), lifecycle.NodeNumber)) ShowNodeNote();
+    DiagnosisSetNode(lifecycle.NodeNumber);
     PrepareRun();
     OpenNodeFiles();
     LoadTablesAndStartClock();
