@@ -232,7 +232,7 @@ bool LineEmpty() {
 bool AwaitTheWait(pid_t player, const std::atomic<bool>& playing) {
     while (playing) {
         if (LineEmpty() && WaitsInPoll(player)) return true;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
     }
     return false;
 }
