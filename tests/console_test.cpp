@@ -95,4 +95,75 @@ TEST(Console, ArrowKeyEndsThePause) {
     EXPECT_TRUE(WaitForBytes(run, CALLER, PauseBytes() + "\x1b[0;37;40m\b"));
 }
 
+// The sysop's terminal as it often is: no locale at all (LANG unset) and the given number of rows;
+// device mode, so the caller's screen is a terminal of its own.
+Session StartOnAPlainTerminal(const BoardDir& dir, int rows) {
+    RunOptions options = Options({"N1"}, DEVICE_MODE);
+    options.environment = {"LANG"};
+    options.consoleRows = rows;
+    return StartGravden(dir, options);
+}
+
+BoardDir DeviceBoard() {
+    Board board = DefaultBoard();
+    UseLineMode(board, DEVICE_MODE);
+    return MakeBoard(board);
+}
+
+const char* const TOO_SMALL = "console needs 80x25, this one is 80x24";
+
+// Each row of the console from `firstRow` on holds the caller's row `shift` further down.
+void ExpectMirrored(const Session& run, int firstRow, int lastRow, int shift) {
+    for (int row = firstRow; row <= lastRow; ++row)
+        EXPECT_EQ(RowText(run.console, row), RowText(run.caller, row + shift)) << "console row " << row;
+}
+
+// 80 x 24 without a locale: the frames and blocks are drawn as themselves, the last row says what
+// the terminal lacks, and once it has 25 rows the whole screen is drawn, status line and all.
+TEST(Console, SmallTerminalWithoutLocaleSaysSoUntilItGrows) {
+    BoardDir dir = DeviceBoard();
+    Session run = StartOnAPlainTerminal(dir, 24);
+    ASSERT_TRUE(WaitForPause(run, CALLER));
+    ASSERT_TRUE(WaitForPause(run, CONSOLE));
+    ASSERT_TRUE(WaitForText(run, CONSOLE, TOO_SMALL));
+    EXPECT_EQ(RowText(run.console, 24), TOO_SMALL);
+    EXPECT_EQ(CursorOf(run.console).row, CursorOf(run.caller).row);
+    ExpectMirrored(run, 1, 23, 0);
+    EXPECT_FALSE(ScreenHolds(run.console, "?")) << DescribeScreen(run.console);
+
+    ResizeConsole(run, 25, 80);
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "^T = Chat")) << "the status line comes with the new row";
+    EXPECT_FALSE(ScreenHolds(run.console, "this one is"));
+    ExpectMirrored(run, 1, 24, 0);
+    ExpectStatusLine(run.console);
+    EXPECT_EQ(CallerBytes(run).find("console needs"), std::string::npos);
+}
+
+// Shrunk in the middle of a visit with the prompt on row 24: the view moves up a row, so the
+// prompt stays in sight, and follows it from there.
+TEST(Console, ShrunkMidVisitKeepsThePromptInSight) {
+    BoardDir dir = DeviceBoard();
+    Session run = StartOnAPlainTerminal(dir, 25);
+    ASSERT_TRUE(EnterTheDen(run));
+    for (int i = 0; i < 12 && CursorOf(run.caller).row < 24; ++i)
+        ASSERT_TRUE(Command(run, "Z"));
+    ASSERT_EQ(CursorOf(run.caller).row, 24) << DescribeScreen(run.caller);
+    const std::string prompt = RowText(run.caller, 24);
+    ASSERT_TRUE(WaitUntil(run, [&] { return RowText(run.console, 24) == prompt; }))
+        << DescribeScreen(run.console);
+
+    ResizeConsole(run, 24, 80);
+    ASSERT_TRUE(WaitForText(run, CONSOLE, TOO_SMALL));
+    EXPECT_EQ(RowText(run.console, 23), prompt) << DescribeScreen(run.console);
+    EXPECT_EQ(CursorOf(run.console).row, 23);
+    EXPECT_EQ(CursorOf(run.console).column, CursorOf(run.caller).column);
+    ExpectMirrored(run, 1, 23, 1);
+
+    ASSERT_TRUE(Command(run, "Z"));
+    ASSERT_TRUE(WaitUntil(run, [&] { return RowText(run.console, 22) == RowText(run.caller, 23); }))
+        << DescribeScreen(run.console);
+    ExpectMirrored(run, 1, 23, 1);
+    EXPECT_EQ(RowText(run.console, 24), TOO_SMALL);
+}
+
 }  // namespace
