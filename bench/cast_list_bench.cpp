@@ -8,6 +8,7 @@
 
 #include "module/adventure/cast_list.h"
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/message_file.h"
 #include "module/hostdata/player_file.h"
@@ -57,9 +58,9 @@ void BM_CastOfCrazies(benchmark::State& state) {
     HostDataReset();
     TerminalReset();
     ConsoleReset();
-    lifecycle.DataPath = WriteFullBoard(players);
-    lifecycle.callerRecord.name = "Player 1";
-    OpenMessageFile(lifecycle.DataPath);
+    visit.DataPath = WriteFullBoard(players);
+    hostdata.callerRecord.name = "Player 1";
+    OpenMessageFile(visit.DataPath);
     for (auto _ : state) {
         KeyboardResetForTest();
         for (int page = 0; page <= PAGES_OF_A_FULL_BOARD; ++page)
@@ -68,7 +69,7 @@ void BM_CastOfCrazies(benchmark::State& state) {
     }
     CloseMessageFile();
     KeyboardResetForTest();
-    std::filesystem::remove_all(lifecycle.DataPath);
+    std::filesystem::remove_all(visit.DataPath);
 }
 
 // The lookups alone: every name of a full board looked up twice, as the two passes do.
@@ -76,13 +77,13 @@ void BM_CastLookups(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
     LifecycleReset();
     HostDataReset();
-    lifecycle.DataPath = WriteFullBoard(players);
+    visit.DataPath = WriteFullBoard(players);
     for (auto _ : state) {
         for (int pass = 0; pass < 2; ++pass)
             for (int i = 1; i <= players; ++i)
-                LoadPlayer(lifecycle.DataPath, "Player " + std::to_string(i));
+                LoadPlayer(visit.DataPath, "Player " + std::to_string(i));
     }
-    std::filesystem::remove_all(lifecycle.DataPath);
+    std::filesystem::remove_all(visit.DataPath);
 }
 
 }  // namespace

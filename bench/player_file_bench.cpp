@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/player_file.h"
 #include "module/lifecycle/lifecycle_state.h"
@@ -46,7 +47,7 @@ struct FullBoard {
         WriteWholeFile(directory + "PLAYERS.DAT", records);
         LifecycleReset();
         HostDataReset();
-        lifecycle.DataPath = directory;
+        visit.DataPath = directory;
     }
     ~FullBoard() { std::filesystem::remove_all(directory); }
 };
@@ -64,11 +65,11 @@ BENCHMARK(BM_LoadLastPlayer)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveLastPlayer(benchmark::State& state) {
     FullBoard board;
-    lifecycle.callerRecord = Player(PLAYERS);
-    lifecycle.playerLoaded = true;
+    hostdata.callerRecord = Player(PLAYERS);
+    hostdata.playerLoaded = true;
     long long round = 0;
     for (auto _ : state) {
-        lifecycle.callerRecord.hitPoints = std::to_string(++round % 100);
+        hostdata.callerRecord.hitPoints = std::to_string(++round % 100);
         SavePlayer();
     }
 }

@@ -27,6 +27,7 @@
 #include "module/adventure/rooms.h"
 #include "module/common/text.h"
 #include "module/common/visit_end.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/message_file.h"
@@ -157,31 +158,31 @@ void ResetModule(const std::string& sysopKeys) {
         KeyboardQueueForTest(std::string(1, key));
     terminal.portNumber = 1;
     terminal.CallerName = CALLER_NAME;
-    lifecycle.DataPath = DataDirectory();
-    lifecycle.NewsFile = DataDirectory() + "NEWS.ASC";
-    lifecycle.minutesLeft = 30;
-    lifecycle.statusLineOn = true;
+    visit.DataPath = DataDirectory();
+    visit.NewsFile = DataDirectory() + "NEWS.ASC";
+    visit.minutesLeft = 30;
+    visit.statusLineOn = true;
 }
 
 // The loaders, then the caller as start-up takes them.
 void Enter() {
-    const std::string& data = lifecycle.DataPath;
+    const std::string& data = visit.DataPath;
     OpenMessageFile(data);
     hostdata.tables = LoadItemTables(data);
-    lifecycle.callerRecord.name = LookupGameName(data, terminal.CallerName);
-    if (lifecycle.callerRecord.name.empty()) return;
-    const std::string gameName = lifecycle.callerRecord.name;
+    hostdata.callerRecord.name = LookupGameName(data, terminal.CallerName);
+    if (hostdata.callerRecord.name.empty()) return;
+    const std::string gameName = hostdata.callerRecord.name;
     LoadPlayer(data, gameName);
-    lifecycle.callerRecord = hostdata.LoadedRecord;
-    lifecycle.callerRecord.name = gameName;
+    hostdata.callerRecord = hostdata.LoadedRecord;
+    hostdata.callerRecord.name = gameName;
     RepairPuzzleCodes();
-    lifecycle.playerLoaded = true;
+    hostdata.playerLoaded = true;
 }
 
 // Commands until the caller leaves or dies, or the keys run out and the line ends the visit; as
 // the main loop does, but a death does not pause.
 void Play() {
-    PlayerRecord& caller = lifecycle.callerRecord;
+    PlayerRecord& caller = hostdata.callerRecord;
     int room = ROOM_LOBBY;
     for (int commands = 0; commands < MOST_COMMANDS;) {
         RoomDisplay(room);
@@ -271,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         try {
             Enter();
-            if (lifecycle.playerLoaded) Play();
+            if (hostdata.playerLoaded) Play();
         } catch (const VisitEnd& end) {
             Finish(end.cause);
         }

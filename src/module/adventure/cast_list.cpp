@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/message_file.h"
 #include "module/hostdata/name_list.h"
 #include "module/hostdata/player_file.h"
 #include "module/hostdata/player_record.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
@@ -38,11 +38,11 @@ const std::string& CastRule() {
 // (0 when no record holds the name).
 std::vector<CastEntry> CollectCast() {
     std::vector<CastEntry> entries;
-    for (const std::string& line : SplitLines(ReadWholeFile(lifecycle.DataPath + "NAMELIST.DAT"))) {
+    for (const std::string& line : SplitLines(ReadWholeFile(visit.DataPath + "NAMELIST.DAT"))) {
         if (entries.size() >= static_cast<size_t>(CAST_LIMIT)) break;  // names past the room are left out
         CastEntry entry;
         entry.name = NameListValue(line);
-        LoadPlayer(lifecycle.DataPath, entry.name);
+        LoadPlayer(visit.DataPath, entry.name);
         if (!hostdata.loadedName.empty()) entry.sortKey = WholeValue(hostdata.LoadedRecord.experience);
         entries.push_back(std::move(entry));
     }
@@ -104,7 +104,7 @@ void ShowCastOfCrazies() {
     std::vector<CastEntry> entries = CollectCast();
     SortCast(entries);
 
-    DrawStatusLine();
+    DrawStatusLine(hostdata.callerRecord.name);
     int limit = FIRST_PAGE_LIMIT;
     int rowCounter = 1;
     Show(CrLf);
@@ -114,13 +114,13 @@ void ShowCastOfCrazies() {
     ShowHeadings();
     // Pass 2 looks every name up again, so the rows show the records as they are now.
     for (const CastEntry& entry : entries) {
-        LoadPlayer(lifecycle.DataPath, entry.name);
+        LoadPlayer(visit.DataPath, entry.name);
         if (hostdata.loadedName.empty()) continue;
         if (rowCounter == 0) {
-            DrawStatusLine();
+            DrawStatusLine(hostdata.callerRecord.name);
             ShowHeadings();
         }
-        Show(CastRow(hostdata.LoadedRecord, hostdata.loadedName, lifecycle.callerRecord.name));
+        Show(CastRow(hostdata.LoadedRecord, hostdata.loadedName, hostdata.callerRecord.name));
         ++rowCounter;
         if (rowCounter >= limit) {
             rowCounter = 0;

@@ -9,6 +9,7 @@
 
 #include "module/adventure/den_test_bench.h"
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/message_file.h"
 #include "platform/files.h"
 #include "platform/text_codec.h"
@@ -43,16 +44,16 @@ void WriteCastBoard(const std::vector<ListedPlayer>& players, const std::vector<
     std::string playerFile;
     for (const ListedPlayer& player : players)
         playerFile += PlayerBytes(player);
-    WriteWholeFile(lifecycle.DataPath + "PLAYERS.DAT", playerFile);
+    WriteWholeFile(visit.DataPath + "PLAYERS.DAT", playerFile);
     std::string names;
     for (const std::string& name : nameList)
         names += "Caller " + name + "~" + name + "\r\n";
-    WriteWholeFile(lifecycle.DataPath + "NAMELIST.DAT", names);
+    WriteWholeFile(visit.DataPath + "NAMELIST.DAT", names);
     std::string messages;
     for (int n = 1; n <= MESSAGE_CAST_HEADINGS; ++n)
         messages += FixWidth(n == MESSAGE_CAST_HEADINGS ? HEADINGS : "", 78) + "\r\n";
-    WriteWholeFile(lifecycle.DataPath + "Modulex.dat", messages);
-    OpenMessageFile(lifecycle.DataPath);
+    WriteWholeFile(visit.DataPath + "Modulex.dat", messages);
+    OpenMessageFile(visit.DataPath);
 }
 
 std::vector<std::string> Names(const std::vector<CastEntry>& entries) {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "module/adventure/rooms.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/show.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/clock.h"
@@ -28,7 +28,7 @@ struct DenTestBench {
     int unusedEnds[2] = {-1, -1};
 
     DenTestBench() {
-        LifecycleReset();
+        VisitReset();
         HostDataReset();
         TerminalReset();
         AdventureReset();
@@ -38,8 +38,8 @@ struct DenTestBench {
         RandomScriptForTest({});
         char pattern[] = "/tmp/gravden-den-XXXXXX";
         directory = std::string(mkdtemp(pattern)) + "/";
-        lifecycle.DataPath = directory;
-        lifecycle.NewsFile = directory + "NEWS.ASC";
+        visit.DataPath = directory;
+        visit.NewsFile = directory + "NEWS.ASC";
         int output[2];
         int input[2];
         if (pipe(output) != 0 || pipe(input) != 0) abort();
@@ -51,7 +51,7 @@ struct DenTestBench {
         unusedEnds[1] = input[0];
         SerialAttachForTest(input[0], output[1]);
         terminal.portNumber = 1;
-        PlayerRecord& caller = lifecycle.callerRecord;
+        PlayerRecord& caller = hostdata.callerRecord;
         caller = PlayerRecord{};
         caller.name = "Crusher";
         caller.bucksOnHand = "500";

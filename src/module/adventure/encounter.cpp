@@ -7,11 +7,11 @@
 #include "module/common/saturating.h"
 #include "module/common/text.h"
 #include "module/common/visit_end.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/news.h"
 #include "module/hostdata/player_record.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
 
@@ -29,11 +29,11 @@ int EncounterWeaponIndex(const std::string& weaponCode) {
 
 // The news, the killed mark and no hit points; then the visit ends, and the way out saves the record.
 [[noreturn]] void DieInTheLair() {
-    PlayerRecord& caller = lifecycle.callerRecord;
+    PlayerRecord& caller = hostdata.callerRecord;
     Show("`2 Grave Shade turns around and you scream in terror!  You decide you should" + CrLf);
     Show("`2 have killed her when you had the chance!  But it is too late.  You are" + CrLf);
     Show("`2 struck by her poisonous venom.  It acts quickly, and you fall to the floor." + CrLf + CrLf);
-    AddNews(lifecycle.NewsFile,
+    AddNews(visit.NewsFile,
             "`$" + caller.name + " `@was `%killed `@by the heartless `%G`7r`8ave `%S`7h`8ade.", 1);
     SetCharAt(caller.flags, FLAG_KILLED, KILLED_MARK);
     caller.hitPoints = PlainNumber(0);
@@ -51,7 +51,7 @@ std::string AskForWisdom() {
 }
 
 int KillGraveShade() {
-    PlayerRecord& caller = lifecycle.callerRecord;
+    PlayerRecord& caller = hostdata.callerRecord;
     const ItemTables& tables = hostdata.tables;
     Show("`2 You ponder on the rumors of her evil deeds as you use your " +
          tables.weaponNames[EncounterWeaponIndex(caller.weaponCode)] + CrLf);
@@ -78,7 +78,7 @@ int LairCommand(const std::string& key) {
     SetModuleChar(STATUE_OPEN, ' ');
     SetModuleChar(PANEL_DOOR_OPEN, ' ');
     const std::string command = UpperCase(key.substr(0, 1));
-    const std::string& sex = lifecycle.callerRecord.sex;
+    const std::string& sex = hostdata.callerRecord.sex;
     if (sex == "F" && command == "T") {
         Show(CrLf + "`2 You try to start some girl-talk with Grave Shade, hoping she is reasonable." + CrLf);
         DieInTheLair();

@@ -9,6 +9,8 @@
 #include "module/adventure/module_data.h"
 #include "module/common/text.h"
 #include "module/common/visit_end.h"
+#include "module/common/visit_state.h"
+#include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/news.h"
 #include "platform/files.h"
 
@@ -40,16 +42,16 @@ TEST(LairCommand, EveryKeyClosesBothDoorsAndOnlyTheCallersChoiceActs) {
     };
     for (const Case& c : cases) {
         DenTestBench bench;
-        lifecycle.callerRecord.sex = c.sex;
+        hostdata.callerRecord.sex = c.sex;
         OpenBothDoors();
         DenTestBench::Type(c.outcome == KILL ? "N" : "x");  // the ShadeLog question, or the pause
         std::string what = "sex '" + c.sex + "', key " + c.key;
         if (c.outcome == DEATH) {
             EXPECT_THROW(LairCommand(c.key), VisitEnd) << what;
-            EXPECT_EQ(CharAt(lifecycle.callerRecord.flags, 2), '^') << what;
+            EXPECT_EQ(CharAt(hostdata.callerRecord.flags, 2), '^') << what;
         } else {
             EXPECT_EQ(LairCommand(c.key), c.outcome == KILL ? ROOM_CHAMBER : ROOM_NO_MATCH) << what;
-            EXPECT_EQ(CharAt(lifecycle.callerRecord.flags, 2), ' ') << what;
+            EXPECT_EQ(CharAt(hostdata.callerRecord.flags, 2), ' ') << what;
         }
         EXPECT_EQ(ModuleChar(STATUE_OPEN), ' ') << what;
         EXPECT_EQ(ModuleChar(PANEL_DOOR_OPEN), ' ') << what;
@@ -58,7 +60,7 @@ TEST(LairCommand, EveryKeyClosesBothDoorsAndOnlyTheCallersChoiceActs) {
 
 TEST(LairCommand, TheDeathIsInTheNewsAndMarksTheRecord) {
     DenTestBench bench;
-    lifecycle.callerRecord.sex = "F";
+    hostdata.callerRecord.sex = "F";
     DenTestBench::Type("x");
     EXPECT_THROW(LairCommand("T"), VisitEnd);
     std::string shown = bench.TakeOutput();
@@ -72,10 +74,10 @@ TEST(LairCommand, TheDeathIsInTheNewsAndMarksTheRecord) {
                  CrLf) +
             PausePrompt()));
     EXPECT_EQ(
-        ReadWholeFile(lifecycle.NewsFile),
+        ReadWholeFile(visit.NewsFile),
         "`$Crusher `@was `%killed `@by the heartless `%G`7r`8ave `%S`7h`8ade.\r\n" + NEWS_SEPARATOR + "\r\n");
-    EXPECT_EQ(lifecycle.callerRecord.flags, " ^" + std::string(17, ' ') + "|");
-    EXPECT_EQ(lifecycle.callerRecord.hitPoints, "0");
+    EXPECT_EQ(hostdata.callerRecord.flags, " ^" + std::string(17, ' ') + "|");
+    EXPECT_EQ(hostdata.callerRecord.hitPoints, "0");
 }
 
 TEST(LairCommand, TheKissAnnouncesItself) {
@@ -96,7 +98,7 @@ TEST(LairCommand, TheKillShowsTheWeaponOfTheEncountersOwnIndex) {
     const Case cases[] = {{"A", 1}, {"L", 12}, {"C", 3}, {"0", 0}, {"", 0}, {"M", 0}, {"a", 0}};
     for (const Case& c : cases) {
         DenTestBench bench;
-        lifecycle.callerRecord.weaponCode = c.code;
+        hostdata.callerRecord.weaponCode = c.code;
         DenTestBench::Type("N");
         EXPECT_EQ(LairCommand("K"), ROOM_CHAMBER);
         std::string expected = "`2 You ponder on the rumors of her evil deeds as you use your weapon " +
@@ -132,11 +134,11 @@ TEST(LairCommand, TheKillPaysEightTimesTheLevelsAmounts) {
         DenTestBench bench;
         hostdata.tables.levelBucks[c.entry] = c.bucks;
         hostdata.tables.levelExperience[c.entry] = c.experience;
-        lifecycle.callerRecord.skillLevel = c.level;
+        hostdata.callerRecord.skillLevel = c.level;
         DenTestBench::Type("n");
         EXPECT_EQ(LairCommand("k"), ROOM_CHAMBER);
-        EXPECT_EQ(lifecycle.callerRecord.bucksOnHand, c.bucksAfter) << c.level;
-        EXPECT_EQ(lifecycle.callerRecord.experience, c.experienceAfter) << c.level;
+        EXPECT_EQ(hostdata.callerRecord.bucksOnHand, c.bucksAfter) << c.level;
+        EXPECT_EQ(hostdata.callerRecord.experience, c.experienceAfter) << c.level;
         EXPECT_EQ(ShadeLogText(), "") << c.level;
     }
 }
@@ -160,7 +162,7 @@ TEST(LairCommand, TheShadeLogTakesWordsOfTwoCharactersOrMore) {
     };
     for (const Case& c : cases) {
         DenTestBench bench;
-        lifecycle.callerRecord.name = c.name;
+        hostdata.callerRecord.name = c.name;
         DenTestBench::Type(c.typed);
         EXPECT_EQ(LairCommand("K"), ROOM_CHAMBER) << c.typed;
         EXPECT_EQ(ShadeLogText(), c.written) << c.typed;

@@ -8,11 +8,11 @@
 #include "module/adventure/rooms.h"
 #include "module/common/saturating.h"
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/news.h"
 #include "module/hostdata/player_record.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
@@ -35,7 +35,7 @@ std::string PizzaOrder() {
 // 2 to 4 more closet fights.
 void FreePizza() {
     int fights = RandomWhole(3) + 1;
-    AddToField(lifecycle.callerRecord, CLOSET_FIGHTS_FIELD, fights);
+    AddToField(hostdata.callerRecord, CLOSET_FIGHTS_FIELD, fights);
     Show("`7 S`8omeone you don't recognize shows up with your pizza.  `7Y`8ou tell him that" + CrLf);
     Show(" it was 10 minutes late, so he gives it to you for free.  `7Y`8ou're happy, and" + CrLf);
     Show(" can (possibly) battle`7" + SignedNumber(fights) + "`8 more shadows now!" + CrLf);
@@ -43,12 +43,12 @@ void FreePizza() {
 
 // The level's experience once for every minute late, and the story in the news.
 void LatePizza(const std::string& order) {
-    PlayerRecord& caller = lifecycle.callerRecord;
+    PlayerRecord& caller = hostdata.callerRecord;
     long long minutesLate = RandomWhole(10);
-    AddNews(lifecycle.NewsFile, "`@Spartacus delivered a `$" + order + "`@ to", 0);
-    AddNews(lifecycle.NewsFile,
+    AddNews(visit.NewsFile, "`@Spartacus delivered a `$" + order + "`@ to", 0);
+    AddNews(visit.NewsFile,
             "`#" + caller.name + "`@ in Grave Shade's Den today.  " + caller.name + " thrashed", 0);
-    AddNews(lifecycle.NewsFile, "`@him severely for every minute that the pizza was late!", 1);
+    AddNews(visit.NewsFile, "`@him severely for every minute that the pizza was late!", 1);
     long long perMinute = LevelEntry(hostdata.tables.levelExperience, WholeValue(caller.skillLevel));
     Show("`7 E`8ventually, `7Spartacus `8arrives with your pizza.  he was`7" + SignedNumber(minutesLate) +
          "`8 minutes" + CrLf);
@@ -64,7 +64,7 @@ void LatePizza(const std::string& order) {
 void ShowShadeRecord() {
     const std::string indent(24, ' ');
     const std::string rule = "`5" + std::string(70, '-');
-    DrawStatusLine();
+    DrawStatusLine(hostdata.callerRecord.name);
     Show(CrLf + rule + CrLf);
     Show(indent + "`0=-=- SHADE SPECS -=-=" + CrLf + CrLf);
     Show(indent + "`2Name:    Grave Shade" + CrLf);
@@ -97,7 +97,7 @@ int PizzaDelivery() {
 }
 
 void ViewShadeLog() {
-    DrawStatusLine();
+    DrawStatusLine(hostdata.callerRecord.name);
     const std::string path = ShadeLogPath();
     TouchForAppend(path);  // a missing log is created empty
     for (const std::string& line : SplitLines(ReadWholeFile(path)))

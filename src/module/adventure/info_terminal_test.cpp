@@ -10,6 +10,8 @@
 #include "module/adventure/den_test_bench.h"
 #include "module/adventure/module_data.h"
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
+#include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/news.h"
 #include "platform/files.h"
 
@@ -81,7 +83,7 @@ TEST(PizzaDelivery, LandsOnEachOutcomeAndUsesUpTheDay) {
     for (const PizzaCase& c : PizzaCases()) {
         DenTestBench bench;
         hostdata.tables.levelExperience[3] = 150;
-        lifecycle.callerRecord.closetFights = c.closetFights;
+        hostdata.callerRecord.closetFights = c.closetFights;
         SetModuleChar(PIZZA_DAY, OtherDay());
         RandomScriptForTest(c.draws);
         EXPECT_EQ(PizzaDelivery(), ROOM_STAY) << c.outcome;
@@ -89,9 +91,9 @@ TEST(PizzaDelivery, LandsOnEachOutcomeAndUsesUpTheDay) {
         for (const std::string& text : c.shown)
             EXPECT_THAT(shown, HasSubstr(Sent(text))) << c.outcome;
         EXPECT_EQ(ModuleChar(PIZZA_DAY), DayMark()) << c.outcome;
-        EXPECT_EQ(lifecycle.callerRecord.closetFights, c.fightsAfter) << c.outcome;
-        EXPECT_EQ(lifecycle.callerRecord.experience, c.experienceAfter) << c.outcome;
-        std::string news = FileExists(lifecycle.NewsFile) ? ReadWholeFile(lifecycle.NewsFile) : "";
+        EXPECT_EQ(hostdata.callerRecord.closetFights, c.fightsAfter) << c.outcome;
+        EXPECT_EQ(hostdata.callerRecord.experience, c.experienceAfter) << c.outcome;
+        std::string news = FileExists(visit.NewsFile) ? ReadWholeFile(visit.NewsFile) : "";
         EXPECT_EQ(news, c.news) << c.outcome;
     }
 }
@@ -117,7 +119,7 @@ TEST(PizzaDelivery, ALatePizzaAtAHostileLevelStaysWithinTheField) {
         EXPECT_EQ(PizzaDelivery(), ROOM_STAY) << c.perMinute;
         EXPECT_THAT(bench.TakeOutput(), HasSubstr(Sent("`8 experience. `4" + c.total + " total." + CrLf)))
             << c.perMinute;
-        EXPECT_EQ(lifecycle.callerRecord.experience, c.experienceAfter) << c.perMinute;
+        EXPECT_EQ(hostdata.callerRecord.experience, c.experienceAfter) << c.perMinute;
     }
 }
 
@@ -131,7 +133,7 @@ TEST(PizzaDelivery, ASecondOrderTheSameDayIsRefused) {
                                        "`7T`8ry later." +
                                        CrLf));
     EXPECT_EQ(ModuleChar(PIZZA_DAY), DayMark());
-    EXPECT_EQ(lifecycle.callerRecord.closetFights, "10");
+    EXPECT_EQ(hostdata.callerRecord.closetFights, "10");
 }
 
 TEST(ShadeRecord, ShowsTheSpecsBetweenTwoRules) {

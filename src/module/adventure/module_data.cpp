@@ -3,12 +3,12 @@
 #include "module/adventure/module_data.h"
 
 #include "module/common/text.h"
-#include "module/lifecycle/lifecycle_state.h"
+#include "module/hostdata/hostdata_state.h"
 
 char ModuleChar(int position) {
-    return CharAt(lifecycle.callerRecord.moduleData, position);
+    return CharAt(hostdata.callerRecord.moduleData, position);
 }
 
 void SetModuleChar(int position, char value) {
-    SetCharAt(lifecycle.callerRecord.moduleData, position, value);
+    SetCharAt(hostdata.callerRecord.moduleData, position, value);
 }

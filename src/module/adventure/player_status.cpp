@@ -4,11 +4,11 @@
 #include <string>
 
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/message_file.h"
 #include "module/hostdata/player_record.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
@@ -34,8 +34,8 @@ int ItemEntry(std::string& code) {
 }
 
 void ShowFigures() {
-    const PlayerRecord& caller = lifecycle.callerRecord;
-    const std::string& currency = lifecycle.CurrencyName;
+    const PlayerRecord& caller = hostdata.callerRecord;
+    const std::string& currency = visit.CurrencyName;
     long long level = WholeValue(caller.skillLevel);
     long long maxHits = LevelEntry(hostdata.tables.levelMaxHits, level);
     std::string guard = NumericValue(caller.doorGuardValue) <= 0 ? "None" : caller.doorGuardName;
@@ -52,7 +52,7 @@ void ShowFigures() {
 }
 
 void ShowItems() {
-    PlayerRecord& caller = lifecycle.callerRecord;
+    PlayerRecord& caller = hostdata.callerRecord;
     const ItemTables& tables = hostdata.tables;
     int weapon = ItemEntry(caller.weaponCode);
     Show("`5        Your Weapon: `#" + tables.weaponNames[weapon]);
@@ -71,7 +71,7 @@ int ItemIndex(std::string& code) {
 }
 
 void ShowPlayerStatus() {
-    DrawStatusLine();
+    DrawStatusLine(hostdata.callerRecord.name);
     Show(CrLf);
     ShowMessage(MESSAGE_STATUS_RULE);
     ShowMessage(MESSAGE_STATUS_HEADING);
@@ -79,7 +79,7 @@ void ShowPlayerStatus() {
     Show(CrLf);
     ShowFigures();
     ShowItems();
-    if (CharAt(lifecycle.callerRecord.flags, FLAG_NOTED) != ' ') ShowMessage(MESSAGE_STATUS_FLAG);
+    if (CharAt(hostdata.callerRecord.flags, FLAG_NOTED) != ' ') ShowMessage(MESSAGE_STATUS_FLAG);
     Show(CrLf + CrLf);
     PressAnyKey();
 }

@@ -6,6 +6,8 @@
 
 #include "module/adventure/den_test_bench.h"
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
+#include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/message_file.h"
 #include "platform/files.h"
 
@@ -35,8 +37,8 @@ struct StatusBench : DenTestBench {
             std::string text = n == 130 ? "RULE" : n == 131 ? "HEADING" : n == 147 ? "MARKED" : "";
             messages += FixWidth(text, 78) + "\r\n";
         }
-        WriteWholeFile(lifecycle.DataPath + "Modulex.dat", messages);
-        OpenMessageFile(lifecycle.DataPath);
+        WriteWholeFile(visit.DataPath + "Modulex.dat", messages);
+        OpenMessageFile(visit.DataPath);
         for (int i = 0; i < 13; ++i) {
             hostdata.tables.weaponNames[i] = "weapon" + std::to_string(i);
             hostdata.tables.weaponNotes[i] = "wnote" + std::to_string(i);
@@ -45,7 +47,7 @@ struct StatusBench : DenTestBench {
         }
         for (int level = 1; level <= 12; ++level)
             hostdata.tables.levelMaxHits[level] = 10 * level;
-        PlayerRecord& caller = lifecycle.callerRecord;
+        PlayerRecord& caller = hostdata.callerRecord;
         caller.bucksStashed = "1000";
         caller.defenseCode = "B";
         caller.playerFights = "3";
@@ -104,13 +106,13 @@ TEST(ShowPlayerStatus, PicksTheItemEntriesAndUpperCasesTheCodes) {
     };
     for (const Case& c : cases) {
         StatusBench bench;
-        lifecycle.callerRecord.weaponCode = c.weapon;
-        lifecycle.callerRecord.defenseCode = c.defense;
+        hostdata.callerRecord.weaponCode = c.weapon;
+        hostdata.callerRecord.defenseCode = c.defense;
         StatusBench::Show();
         EXPECT_EQ(StatusBench::Row(11), c.weaponLine) << c.weapon;
         EXPECT_EQ(StatusBench::Row(12), c.defenseLine) << c.defense;
-        EXPECT_EQ(lifecycle.callerRecord.weaponCode, c.weaponAfter);
-        EXPECT_EQ(lifecycle.callerRecord.defenseCode, UpperCase(c.defense));
+        EXPECT_EQ(hostdata.callerRecord.weaponCode, c.weaponAfter);
+        EXPECT_EQ(hostdata.callerRecord.defenseCode, UpperCase(c.defense));
     }
 }
 
@@ -133,7 +135,7 @@ TEST(ShowPlayerStatus, ShowsSexGuardLevelAndTheMark) {
     };
     for (const Case& c : cases) {
         StatusBench bench;
-        PlayerRecord& caller = lifecycle.callerRecord;
+        PlayerRecord& caller = hostdata.callerRecord;
         caller.sex = c.sex;
         caller.doorGuardValue = c.guardValue;
         caller.skillLevel = c.skillLevel;
@@ -149,7 +151,7 @@ TEST(ShowPlayerStatus, ShowsSexGuardLevelAndTheMark) {
 
 TEST(ShowPlayerStatus, LevelsAboveTheTableUseTheLastEntryAndLongTextsKeepTheColumns) {
     StatusBench bench;
-    PlayerRecord& caller = lifecycle.callerRecord;
+    PlayerRecord& caller = hostdata.callerRecord;
     caller.name = "Abcdefghijklmnopqrstuvwxyz";
     caller.skillLevel = "15";
     StatusBench::Show();

@@ -10,6 +10,7 @@
 #include "module/adventure/module_data.h"
 #include "module/adventure/pictures.h"
 #include "module/common/text.h"
+#include "module/hostdata/hostdata_state.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ char OtherDay() {
 }
 
 std::string Stored(int position, int length) {
-    return lifecycle.callerRecord.moduleData.substr(position - 1, length);
+    return hostdata.callerRecord.moduleData.substr(position - 1, length);
 }
 
 void Store(int position, const std::string& text) {
@@ -79,10 +80,10 @@ TEST(RepairPuzzleCodes, ReplacesOnlyCodesNoAnswerCouldSolve) {
     for (const Case& c : cases) {
         DenTestBench bench;
         RandomScriptForTest({0.5, 0.1, 0.9, 0.3, 0.7, 0.5, 0.2, 0.9});  // CAEBD, then 426
-        lifecycle.callerRecord.moduleData = c.moduleData;
+        hostdata.callerRecord.moduleData = c.moduleData;
         std::string before = FixWidth(c.moduleData, 14);
         RepairPuzzleCodes();
-        std::string after = FixWidth(lifecycle.callerRecord.moduleData, 14);
+        std::string after = FixWidth(hostdata.callerRecord.moduleData, 14);
         EXPECT_EQ(after.substr(1, 5), c.newJewels ? "CAEBD" : before.substr(1, 5)) << c.moduleData;
         EXPECT_EQ(after.substr(10, 3), c.newPanels ? (c.newJewels ? "426" : "416") : before.substr(10, 3))
             << c.moduleData;

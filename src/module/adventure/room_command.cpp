@@ -9,10 +9,10 @@
 #include "module/adventure/rooms.h"
 #include "module/common/saturating.h"
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/player_record.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
 #include "module/terminal/terminal_state.h"
@@ -23,19 +23,19 @@ constexpr std::size_t TIME_TEXT_LIMIT = 9;
 constexpr char ENTER = '\r';
 
 long long CallerLevel() {
-    return WholeValue(lifecycle.callerRecord.skillLevel);
+    return WholeValue(hostdata.callerRecord.skillLevel);
 }
 
 // Minutes, ":", seconds with at least two digits, cut to nine characters.
 std::string TimeText() {
-    std::string seconds = PlainNumber(lifecycle.secondsLeft);
+    std::string seconds = PlainNumber(visit.secondsLeft);
     if (seconds.size() < 2) seconds = "0" + seconds;
-    std::string text = PlainNumber(lifecycle.minutesLeft) + ":" + seconds;
+    std::string text = PlainNumber(visit.minutesLeft) + ":" + seconds;
     return text.substr(0, TIME_TEXT_LIMIT);
 }
 
 void ShowPrompt() {
-    const PlayerRecord& caller = lifecycle.callerRecord;
+    const PlayerRecord& caller = hostdata.callerRecord;
     Show(CrLf);
     Show("`% T`7i`8me `%R`7e`8maining: `%" + TimeText() + ", `%H`7i`8ts: `%" + caller.hitPoints + "`8 of `%" +
          PlainNumber(LevelEntry(hostdata.tables.levelMaxHits, CallerLevel())) + CrLf +
@@ -64,7 +64,7 @@ void Scream() {
 
 // As many screams as closet fights (two or more) psych the caller up, once a day.
 void ScreamBonus() {
-    PlayerRecord& caller = lifecycle.callerRecord;
+    PlayerRecord& caller = hostdata.callerRecord;
     char today = DayMark();
     if (adventure.screamCount != NumericValue(caller.closetFights) || adventure.screamCount <= 1 ||
         ModuleChar(SCREAM_DAY) == today) {

@@ -3,7 +3,8 @@
 
 #include "module/adventure/pictures.h"
 #include "module/adventure/rooms.h"
-#include "module/lifecycle/lifecycle_state.h"
+#include "module/common/visit_state.h"
+#include "module/hostdata/hostdata_state.h"
 #include "module/terminal/show.h"
 
 namespace {
@@ -17,7 +18,7 @@ void ShowLines(std::initializer_list<const char*> lines) {
 }
 
 bool CallerIs(const char* sex) {
-    return lifecycle.callerRecord.sex == sex;
+    return hostdata.callerRecord.sex == sex;
 }
 
 const char* RoomName(int room) {
@@ -165,7 +166,7 @@ bool HasRedrawEntry(int room) {
 }  // namespace
 
 void RoomDisplay(int room) {
-    Show("`%G`7r`8ave `%S`7h`8ade's `%D`7e`8n " + lifecycle.VersionText + " -- `4Location: `@");
+    Show("`%G`7r`8ave `%S`7h`8ade's `%D`7e`8n " + visit.VersionText + " -- `4Location: `@");
     Show(RoomName(room) + CrLf);
     Show(SEPARATOR_LINE);
     ShowDescription(room);

@@ -12,6 +12,8 @@
 #include "module/adventure/module_data.h"
 #include "module/adventure/pictures.h"
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
+#include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/message_file.h"
 #include "platform/files.h"
 
@@ -30,12 +32,12 @@ struct RoomBench : DenTestBench {
         std::string messages;
         for (int n = 1; n <= 147; ++n)
             messages += FixWidth(n == 131 ? "STATUS HEADING" : "", 78) + "\r\n";
-        WriteWholeFile(lifecycle.DataPath + "Modulex.dat", messages);
-        OpenMessageFile(lifecycle.DataPath);
+        WriteWholeFile(visit.DataPath + "Modulex.dat", messages);
+        OpenMessageFile(visit.DataPath);
         for (int level = 1; level <= 12; ++level)
             hostdata.tables.levelMaxHits[level] = 10 * level;
-        lifecycle.minutesLeft = 30;
-        lifecycle.secondsLeft = 0;
+        visit.minutesLeft = 30;
+        visit.secondsLeft = 0;
     }
     ~RoomBench() { CloseMessageFile(); }
 
@@ -69,9 +71,9 @@ TEST(RoomCommand, PromptsWithTimeHitsAndTheRoomsKeys) {
     };
     for (const Case& c : cases) {
         RoomBench bench;
-        lifecycle.minutesLeft = c.minutes;
-        lifecycle.secondsLeft = c.seconds;
-        lifecycle.callerRecord.skillLevel = c.skillLevel;
+        visit.minutesLeft = c.minutes;
+        visit.secondsLeft = c.seconds;
+        hostdata.callerRecord.skillLevel = c.skillLevel;
         adventure.roomKeys = "SE*";
         DenTestBench::Type("?");
         EXPECT_EQ(RoomCommand(ROOM_LOBBY), ROOM_REDRAW);
@@ -138,7 +140,7 @@ std::vector<DispatchCase> DispatchCases() {
 TEST(RoomCommand, DispatchesEachRoomsKeys) {
     for (const DispatchCase& c : DispatchCases()) {
         RoomBench bench;
-        lifecycle.callerRecord.sex = c.sex;
+        hostdata.callerRecord.sex = c.sex;
         SetModuleChar(JEWEL_TRY_DAY, DayMark());
         SetModuleChar(PANEL_TRY_DAY, DayMark());
         SetModuleChar(STATUE_OPEN, c.statueOpen ? '*' : ' ');
@@ -191,7 +193,7 @@ TEST(RoomCommand, ScreamingAsOftenAsTheClosetFightsGivesTheBonusOnceADay) {
     };
     for (const ScreamCase& c : cases) {
         RoomBench bench;
-        PlayerRecord& caller = lifecycle.callerRecord;
+        PlayerRecord& caller = hostdata.callerRecord;
         caller.closetFights = c.closetFights;
         SetModuleChar(SCREAM_DAY, c.screamDay == 0 ? DayMark() : OtherDay());
         long long experience = 1200;
@@ -238,14 +240,14 @@ TEST(RoomCommand, TheBonusIsHalfAgainTheLevelsExperienceRoundedDown) {
           Case{"3", LLONG_MAX, "1200", "99999999"}, Case{"3", LLONG_MAX / 3 * 2, "1200", "99999999"},
           Case{"3", -LLONG_MAX, "1200", "-9999999"}}) {
         RoomBench bench;
-        lifecycle.callerRecord.skillLevel = c.skillLevel;
-        lifecycle.callerRecord.experience = c.experienceBefore;
-        lifecycle.callerRecord.closetFights = "2";
+        hostdata.callerRecord.skillLevel = c.skillLevel;
+        hostdata.callerRecord.experience = c.experienceBefore;
+        hostdata.callerRecord.closetFights = "2";
         hostdata.tables.levelExperience[std::min(12, std::stoi(c.skillLevel))] = c.levelExperience;
         bench.Command(ROOM_LOBBY, "S");
         bench.Command(ROOM_LOBBY, "S");
         EXPECT_EQ(bench.Command(ROOM_LOBBY, "Ex"), ROOM_CHAMBER);
-        EXPECT_EQ(lifecycle.callerRecord.experience, c.experienceAfter) << c.skillLevel;
+        EXPECT_EQ(hostdata.callerRecord.experience, c.experienceAfter) << c.skillLevel;
     }
 }
 
@@ -260,7 +262,7 @@ TEST(RoomDisplay, SetsEachRoomsKeys) {
                           {ROOM_HALLWAY, "M", "POR"}};
     for (const Case& c : cases) {
         RoomBench bench;
-        lifecycle.callerRecord.sex = c.sex;
+        hostdata.callerRecord.sex = c.sex;
         RoomDisplay(c.room);
         EXPECT_EQ(adventure.roomKeys, c.keys) << c.room << c.sex;
     }
@@ -294,7 +296,7 @@ TEST(RoomDisplay, ShowsTheStatueAndTheLairsChoiceBySex) {
     };
     for (const Case& c : cases) {
         RoomBench bench;
-        lifecycle.callerRecord.sex = c.sex;
+        hostdata.callerRecord.sex = c.sex;
         ConsoleReset();
         RoomDisplay(ROOM_CHAMBER);
         int statueRows = static_cast<int>(std::count(c.chamberStatue.begin(), c.chamberStatue.end(), '\n'));

@@ -1,14 +1,14 @@
 // SHADELOG.DAT, the den's guest book shared by every node: lines are only ever appended.
 #include "module/adventure/info_terminal.h"
 #include "module/common/text.h"
-#include "module/lifecycle/lifecycle_state.h"
+#include "module/common/visit_state.h"
 #include "module/terminal/show.h"
 #include "platform/files.h"
 
 constexpr int SHADELOG_NAME_WIDTH = 15;
 
 std::string ShadeLogPath() {
-    return lifecycle.DataPath + "SHADELOG.DAT";
+    return visit.DataPath + "SHADELOG.DAT";
 }
 
 // The line and its CR LF go out in one write on an append-mode descriptor, so a line of another

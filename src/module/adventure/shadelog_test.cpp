@@ -8,6 +8,7 @@
 
 #include "module/adventure/den_test_bench.h"
 #include "module/adventure/info_terminal.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/news.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -49,7 +50,7 @@ TEST(ShadeLog, TwoNodesAppendingAtOnceLoseNoLine) {
             for (int i = 0; i < LINES; ++i) {
                 std::string words = std::string(1, node) + std::to_string(i) + std::string(50, node);
                 AppendShadeLog(ShadeLogEntry("Node", words));
-                AddNews(lifecycle.NewsFile, words, 0);
+                AddNews(visit.NewsFile, words, 0);
             }
             _exit(0);
         }
@@ -61,7 +62,7 @@ TEST(ShadeLog, TwoNodesAppendingAtOnceLoseNoLine) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     std::vector<std::string> log = SplitLines(ReadWholeFile(ShadeLogPath()));
-    std::vector<std::string> news = SplitLines(ReadWholeFile(lifecycle.NewsFile));
+    std::vector<std::string> news = SplitLines(ReadWholeFile(visit.NewsFile));
     ASSERT_EQ(log.size(), 2u * LINES);
     ASSERT_EQ(news.size(), 2u * LINES);
     for (char node : {'A', 'B'}) {

@@ -6,6 +6,7 @@
 #include "module/adventure/puzzles.h"
 #include "module/adventure/rooms.h"
 #include "module/common/text.h"
+#include "module/hostdata/hostdata_state.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
@@ -91,7 +92,7 @@ int StatueCommand() {
         Show(CrLf + "`5 A vibrance in the statue makes you think twice before trying another code." + CrLf);
         return ROOM_STAY;
     }
-    DrawStatusLine();
+    DrawStatusLine(hostdata.callerRecord.name);
     StatuePicture();
     Show("`5  What sequence will you try? ");
     ShowInputField(JEWEL_COUNT + 1);

@@ -18,6 +18,12 @@ struct VisitEnd {
     VisitEndCause cause;
 };
 
+// Thrown to end the program at once, after what its way out had to do; main returns the status.
+// Nothing but the top level catches it.
+struct ProgramEnd {
+    int status = 0;
+};
+
 // Ends the visit from wherever it is found; the step in progress is never resumed.
 [[noreturn]] inline void EndVisit(VisitEndCause cause) {
     throw VisitEnd{cause};

@@ -1,8 +1,8 @@
 #include "module/hostdata/message_file.h"
 
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/show.h"
 #include "platform/fault.h"
 #include "platform/files.h"
@@ -33,10 +33,10 @@ bool MessageFileOpen() {
 // The hint names the message file while it is read, so a handler whose own message cannot be read
 // says so.
 std::string MessageText(int n) {
-    lifecycle.ErrorHint = "Err acs MODx";
+    visit.ErrorHint = "Err acs MODx";
     if (!MessageFileOpen()) RaiseFault("Modulex.dat is not open");
     const std::string record = ReadRecord(hostdata.messageFile, n, MESSAGE_RECORD_LENGTH);
-    lifecycle.ErrorHint = "Unknown";
+    visit.ErrorHint = "Unknown";
     return MessageFromRecord(record);
 }
 

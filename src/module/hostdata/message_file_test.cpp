@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/test_data_dir.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "platform/fault.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST(MessageText, ReadsRecordsByNumberAndBeyondTheEndGivesEmptyText) {
     EXPECT_EQ(MessageText(3), std::string(75, 'z'));
     EXPECT_EQ(MessageText(4), "");
     EXPECT_EQ(MessageText(253), "");
-    EXPECT_EQ(lifecycle.ErrorHint, "Unknown");
+    EXPECT_EQ(visit.ErrorHint, "Unknown");
     CloseMessageFile();
     EXPECT_FALSE(MessageFileOpen());
     CloseMessageFile();  // again: harmless
@@ -41,9 +41,9 @@ TEST(MessageText, ReadsRecordsByNumberAndBeyondTheEndGivesEmptyText) {
 
 TEST(MessageText, AFailedReadLeavesTheHintNamingTheMessageFile) {
     TestDataDir dir;
-    lifecycle.ErrorHint = "Unknown.";
+    visit.ErrorHint = "Unknown.";
     EXPECT_THROW(MessageText(226), RuntimeFault);  // not open
-    EXPECT_EQ(lifecycle.ErrorHint, "Err acs MODx");
+    EXPECT_EQ(visit.ErrorHint, "Err acs MODx");
 }
 
 TEST(OpenMessageFile, AMissingFileIsAFaultAndCreatesNothing) {

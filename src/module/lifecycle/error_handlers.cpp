@@ -2,9 +2,11 @@
 
 #include <exception>
 
+#include "module/common/visit_state.h"
 #include "module/hostdata/message_file.h"
 #include "module/lifecycle/exit.h"
 #include "module/lifecycle/tick.h"
+#include "module/terminal/local_diagnosis.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console.h"
 #include "platform/console_view.h"
@@ -82,12 +84,6 @@ void InstallErrorHandler(ErrorHandler handler) {
     lifecycle.installedHandler = handler;
 }
 
-void ShowDiagnosis(const std::string& line) {
-    ConsoleWriteText(DiagnosisPrintable(line));
-    ConsoleNewLine();
-    DiagnosisReport(line);
-}
-
 void ErrorHandlersResetForTest() {
     errorChain = ErrorChain{};
 }
@@ -112,7 +108,7 @@ void RunErrorHandler(const std::string& rememberedHint, const std::string& reaso
     GeneralFromStepOne(rememberedHint, true);
 }
 
-int RunToProgramEnd(const std::function<void()>& visit) {
+int RunToProgramEnd(const std::function<void()>& body) {
     bool started = false;
     bool ending = false;  // an end of the visit was raised and is carried out next
     VisitEndCause cause = VISIT_LEFT;
@@ -122,7 +118,7 @@ int RunToProgramEnd(const std::function<void()>& visit) {
         try {
             if (!started) {
                 started = true;
-                visit();
+                body();
             }
             if (ending) {
                 ending = false;
@@ -142,10 +138,10 @@ int RunToProgramEnd(const std::function<void()>& visit) {
         } catch (const std::exception& fault) {
             // Any fault (a RuntimeFault from a file or the line, or any other) goes to the handler
             // in force, with the hint of the step that failed.
-            hint = lifecycle.ErrorHint;
+            hint = visit.ErrorHint;
             reason = fault.what();
         } catch (...) {
-            hint = lifecycle.ErrorHint;
+            hint = visit.ErrorHint;
             reason = "unknown fault";
         }
     }

@@ -9,9 +9,9 @@
 
 void InstallErrorHandler(ErrorHandler handler);
 
-// The program's top level: runs the visit; hands every fault to the handler in force and every
-// raised end of the visit to FinishVisit, until the program ends. Returns the exit status.
-int RunToProgramEnd(const std::function<void()>& visit);
+// The program's top level: runs the body (start-up and the main loop); hands every fault to the handler in
+// force and every raised end of the visit to FinishVisit, until the program ends. Returns the exit status.
+int RunToProgramEnd(const std::function<void()>& body);
 
 // Runs the handler in force for a fault raised with the given hint. Never returns normally: it
 // ends the program, or raises a new fault that the handler it installed then takes. A fault can
@@ -21,6 +21,3 @@ int RunToProgramEnd(const std::function<void()>& visit);
 
 // Forgets which handlers have run and the first fault. For tests.
 void ErrorHandlersResetForTest();
-
-// Writes a diagnosis line on the local screen only (and, when no view shows it, to the system log).
-void ShowDiagnosis(const std::string& line);

@@ -1,9 +1,9 @@
 #include "module/lifecycle/exit.h"
 
 #include "module/common/text.h"
+#include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/message_file.h"
 #include "module/lifecycle/host_config.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/lifecycle/save_player.h"
 #include "module/lifecycle/tick.h"
 #include "module/terminal/show.h"
@@ -13,7 +13,7 @@
 
 void ExitToHost() {
     SerialSetCarrierMode(1);
-    SetCharAt(lifecycle.callerRecord.flags, FLAG_INSIDE, ' ');
+    SetCharAt(hostdata.callerRecord.flags, FLAG_INSIDE, ' ');
     SavePlayer();
     TickOff();
     if (PortInUse()) SerialClose();

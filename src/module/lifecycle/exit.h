@@ -3,11 +3,6 @@
 
 #include "module/common/visit_end.h"
 
-// Thrown to end the program; main returns the status. Nothing catches it on the way up.
-struct ProgramEnd {
-    int status = 0;
-};
-
 // Clears the inside-the-module mark, saves the record if loaded, stops the tick, releases the
 // port, restores the console and ends the program with status 0.
 [[noreturn]] void ExitToHost();

@@ -1,7 +1,7 @@
 #include "module/lifecycle/host_config.h"
 
 #include "module/common/text.h"
-#include "module/lifecycle/lifecycle_state.h"
+#include "module/common/visit_state.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -66,25 +66,24 @@ std::string FormatTimeLeft(long minutes, long seconds) {
 
 // A missing file, or a short one, leaves the missing records empty; nothing is created.
 void ReadHostConfig() {
-    const std::string name = HostConfigFileName(lifecycle.NodeNumber);
+    const std::string name = HostConfigFileName(visit.NodeNumber);
     std::string bytes;
     if (FileExists(name)) {
         FileHandle file = OpenForReading(name);
         bytes = ReadAt(file, 0, static_cast<size_t>(DATA_PATH_RECORD) * HOST_CONFIG_RECORD_LENGTH);
         CloseFile(file);
     }
-    ParseHostConfig(bytes, lifecycle.NewsFile, lifecycle.DataPath);
+    ParseHostConfig(bytes, visit.NewsFile, visit.DataPath);
 }
 
 void ReadTimeLeft() {
-    const std::string name = TimeFileName(lifecycle.NodeNumber);
+    const std::string name = TimeFileName(visit.NodeNumber);
     const std::string bytes = ReadWholeFile(name);
-    NameFileInFaults(name, [&] { ParseTimeLeft(bytes, lifecycle.minutesLeft, lifecycle.secondsLeft); });
+    NameFileInFaults(name, [&] { ParseTimeLeft(bytes, visit.minutesLeft, visit.secondsLeft); });
 }
 
 // Replaced whole, so a crash or a full disk half-way never leaves the host an empty or cut time
 // file.
 void WriteTimeLeft() {
-    ReplaceFile(TimeFileName(lifecycle.NodeNumber),
-                FormatTimeLeft(lifecycle.minutesLeft, lifecycle.secondsLeft));
+    ReplaceFile(TimeFileName(visit.NodeNumber), FormatTimeLeft(visit.minutesLeft, visit.secondsLeft));
 }

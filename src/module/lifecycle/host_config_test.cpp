@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/test_data_dir.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "platform/fault.h"
 
 namespace {
@@ -78,11 +78,11 @@ TEST(FormatTimeLeft, EachNumberOnItsOwnLineWithSignOrBlankAndATrailingBlank) {
 TEST(ReadHostConfig, AMissingFileLeavesBothValuesEmptyAndIsNotCreated) {
     TestDataDir dir;
     dir.EnterDirectory();
-    lifecycle.NodeNumber = 5;
-    lifecycle.DataPath = "old";
+    visit.NodeNumber = 5;
+    visit.DataPath = "old";
     ReadHostConfig();
-    EXPECT_EQ(lifecycle.DataPath, "");
-    EXPECT_EQ(lifecycle.NewsFile, "");
+    EXPECT_EQ(visit.DataPath, "");
+    EXPECT_EQ(visit.NewsFile, "");
     EXPECT_FALSE(dir.Exists("MAZORIA.5"));
 }
 
@@ -93,10 +93,10 @@ TEST(ReadHostConfig, NodeZeroReadsMazoriaCfg) {
               Record("") + Record("NEWS.ASC") + Record("") + Record("") + Record("") + Record("C:\\DATA"));
     dir.Write("MAZORIA.1",
               Record("") + Record("wrong") + Record("") + Record("") + Record("") + Record("wrong"));
-    lifecycle.NodeNumber = 0;
+    visit.NodeNumber = 0;
     ReadHostConfig();
-    EXPECT_EQ(lifecycle.NewsFile, "NEWS.ASC");
-    EXPECT_EQ(lifecycle.DataPath, "C:\\DATA");
+    EXPECT_EQ(visit.NewsFile, "NEWS.ASC");
+    EXPECT_EQ(visit.DataPath, "C:\\DATA");
 }
 
 TEST(TimeFile, WrittenOnLeavingAndReadBackForItsOwnNode) {
@@ -104,13 +104,13 @@ TEST(TimeFile, WrittenOnLeavingAndReadBackForItsOwnNode) {
     dir.EnterDirectory();
     dir.Write("TimeLeft.12", " 30 \r\n 0 \r\n");
     dir.Write("TimeLeft.1", " 1 \r\n 1 \r\n");
-    lifecycle.NodeNumber = 12;
+    visit.NodeNumber = 12;
     ReadTimeLeft();
-    EXPECT_EQ(lifecycle.minutesLeft, 30);
-    EXPECT_EQ(lifecycle.secondsLeft, 0);
+    EXPECT_EQ(visit.minutesLeft, 30);
+    EXPECT_EQ(visit.secondsLeft, 0);
 
-    lifecycle.minutesLeft = 4;
-    lifecycle.secondsLeft = 9;
+    visit.minutesLeft = 4;
+    visit.secondsLeft = 9;
     WriteTimeLeft();
     EXPECT_EQ(dir.Read("TimeLeft.12"), " 4 \r\n 9 \r\n");
     EXPECT_EQ(dir.Read("TimeLeft.1"), " 1 \r\n 1 \r\n");
@@ -125,9 +125,9 @@ TEST(TimeFile, ALinkAtTheOldTemporaryNameIsNotFollowed) {
     dir.Write("TimeLeft.12", " 30 \r\n 0 \r\n");
     dir.Write("victim", "precious");
     ASSERT_EQ(symlink("victim", "TimeLeft.12.TMP"), 0);
-    lifecycle.NodeNumber = 12;
-    lifecycle.minutesLeft = 4;
-    lifecycle.secondsLeft = 9;
+    visit.NodeNumber = 12;
+    visit.minutesLeft = 4;
+    visit.secondsLeft = 9;
     WriteTimeLeft();
     EXPECT_EQ(dir.Read("victim"), "precious");
     EXPECT_EQ(dir.Read("TimeLeft.12"), " 4 \r\n 9 \r\n");
@@ -137,7 +137,7 @@ TEST(TimeFile, ALinkAtTheOldTemporaryNameIsNotFollowed) {
 TEST(TimeFile, AMissingFileIsAFault) {
     TestDataDir dir;
     dir.EnterDirectory();
-    lifecycle.NodeNumber = 3;
+    visit.NodeNumber = 3;
     EXPECT_THROW(ReadTimeLeft(), RuntimeFault);
 }
 

@@ -1,8 +1,12 @@
 #include "module/lifecycle/lifecycle_state.h"
 
+#include "module/common/visit_state.h"
+#include "module/hostdata/hostdata_state.h"
+
 LifecycleState lifecycle;
 
 void LifecycleReset() {
     lifecycle = LifecycleState{};
-    lifecycle.callerRecord.name = "IGM";  // what the status line shows until the caller is found
+    VisitReset();
+    HostDataReset();
 }

@@ -1,9 +1,10 @@
 #include "module/lifecycle/save_player.h"
 
+#include "module/common/visit_state.h"
+#include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/player_file.h"
-#include "module/lifecycle/lifecycle_state.h"
 
 void SavePlayer() {
-    if (lifecycle.playerLoaded)
-        WritePlayerRecord(lifecycle.DataPath, lifecycle.callerRecord.name, lifecycle.callerRecord);
+    if (hostdata.playerLoaded)
+        WritePlayerRecord(visit.DataPath, hostdata.callerRecord.name, hostdata.callerRecord);
 }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "module/common/text.h"
+#include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/player_file.h"
 #include "module/hostdata/test_data_dir.h"
-#include "module/lifecycle/lifecycle_state.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ TEST(SavePlayer, WritesTheCallerOnlyOnceLoaded) {
     stored.hitPoints = "45";
     const std::string bytes = FormatPlayerRecord(stored);
     dir.Write("PLAYERS.DAT", bytes);
-    lifecycle.callerRecord = ParsePlayerRecord(bytes);
-    lifecycle.callerRecord.hitPoints = "1";
+    hostdata.callerRecord = ParsePlayerRecord(bytes);
+    hostdata.callerRecord.hitPoints = "1";
     SavePlayer();
     EXPECT_EQ(dir.Read("PLAYERS.DAT"), bytes);
 
-    lifecycle.playerLoaded = true;
+    hostdata.playerLoaded = true;
     SavePlayer();
     EXPECT_EQ(dir.Read("PLAYERS.DAT").substr(58, 8), FixWidth("1", 8));
 }

@@ -8,6 +8,7 @@
 #include "module/adventure/puzzles.h"
 #include "module/adventure/rooms.h"
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
 #include "module/hostdata/message_file.h"
@@ -21,6 +22,7 @@
 #include "module/lifecycle/save_player.h"
 #include "module/lifecycle/tick.h"
 #include "module/terminal/input.h"
+#include "module/terminal/local_diagnosis.h"
 #include "module/terminal/modem_config.h"
 #include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
@@ -66,14 +68,14 @@ void TakeLoadedRecord() {
     PlayerRecord record = hostdata.LoadedRecord;
     record.sex = UpperCase(record.sex.substr(0, 1));
     record.skillLevel = PlainNumber(WholeValue(record.skillLevel));
-    lifecycle.callerRecord = record;
+    hostdata.callerRecord = record;
 }
 
 // Before anything is read: the general handler, the caller still "IGM", the tick held.
 void PrepareRun() {
     InstallErrorHandler(GENERAL_ERROR_HANDLER);
-    lifecycle.callerRecord.name = "IGM";
-    lifecycle.playerLoaded = false;
+    hostdata.callerRecord.name = "IGM";
+    hostdata.playerLoaded = false;
     adventure.screamCount = 0;
     TickInstallSuspended();
 }
@@ -82,58 +84,58 @@ void PrepareRun() {
 void OpenNodeFiles() {
     ReadHostConfig();
     // Everything up to the message file depends on the data directory being right.
-    lifecycle.ErrorHint = DATA_DIRECTORY_HINT;
+    visit.ErrorHint = DATA_DIRECTORY_HINT;
     ReadModemConfig();
     ReadTimeLeft();
-    OpenMessageFile(lifecycle.DataPath);
-    lifecycle.VersionText = "1.2b";
-    lifecycle.CurrencyName = "Crazy Bucks";
+    OpenMessageFile(visit.DataPath);
+    visit.VersionText = "1.2b";
+    visit.CurrencyName = "Crazy Bucks";
 }
 
 // The item tables under their own handler, then the random generator; the tick starts.
 void LoadTablesAndStartClock() {
     InstallErrorHandler(TABLES_ERROR_HANDLER);
-    lifecycle.ErrorHint = "STUFF.DAT is i/c.";
-    hostdata.tables = LoadItemTables(lifecycle.DataPath);
-    lifecycle.ErrorHint = "Unknown.";
+    visit.ErrorHint = "STUFF.DAT is i/c.";
+    hostdata.tables = LoadItemTables(visit.DataPath);
+    visit.ErrorHint = "Unknown.";
     RandomSeed(TimeOfDay());
     InstallErrorHandler(GENERAL_ERROR_HANDLER);
     TickResume();
-    lifecycle.statusLineOn = true;
-    DrawStatusLine();
-    lifecycle.CurrentRoom = ROOM_LOBBY;
+    visit.statusLineOn = true;
+    DrawStatusLine(hostdata.callerRecord.name);
+    visit.CurrentRoom = ROOM_LOBBY;
 }
 
 // Finds the caller through the name list and loads the record; a caller nobody knows leaves
 // without anything saved.
 void FindCaller() {
     InstallErrorHandler(NAME_LIST_ERROR_HANDLER);
-    lifecycle.callerRecord.name = LookupGameName(lifecycle.DataPath, terminal.CallerName);
+    hostdata.callerRecord.name = LookupGameName(visit.DataPath, terminal.CallerName);
     InstallErrorHandler(GENERAL_ERROR_HANDLER);
-    if (lifecycle.callerRecord.name.empty()) EndVisit(VISIT_UNKNOWN_CALLER);
-    LoadPlayer(lifecycle.DataPath, lifecycle.callerRecord.name);
-    if (lifecycle.callerRecord.name.empty()) EndVisit(VISIT_UNKNOWN_CALLER);
-    std::string gameName = lifecycle.callerRecord.name;
+    if (hostdata.callerRecord.name.empty()) EndVisit(VISIT_UNKNOWN_CALLER);
+    LoadPlayer(visit.DataPath, hostdata.callerRecord.name);
+    if (hostdata.callerRecord.name.empty()) EndVisit(VISIT_UNKNOWN_CALLER);
+    std::string gameName = hostdata.callerRecord.name;
     TakeLoadedRecord();
-    lifecycle.callerRecord.name = gameName;  // saved as the name list spells it
+    hostdata.callerRecord.name = gameName;  // saved as the name list spells it
 }
 
 // Marks the caller as inside the module and saves; from here on every way out saves.
 void EnterModule() {
     RepairPuzzleCodes();
-    SetCharAt(lifecycle.callerRecord.flags, FLAG_INSIDE, INSIDE_MARK);
-    lifecycle.playerLoaded = true;
+    SetCharAt(hostdata.callerRecord.flags, FLAG_INSIDE, INSIDE_MARK);
+    hostdata.playerLoaded = true;
     SavePlayer();
-    DrawStatusLine();
+    DrawStatusLine(hostdata.callerRecord.name);
     // Raised in memory only: the save above keeps the stored level, the next one writes this.
-    if (WholeValue(lifecycle.callerRecord.skillLevel) < 1) lifecycle.callerRecord.skillLevel = "1";
+    if (WholeValue(hostdata.callerRecord.skillLevel) < 1) hostdata.callerRecord.skillLevel = "1";
 }
 
 }  // namespace
 
 void StartUp(int argc, char** argv) {
-    if (!ParseNodeNumber(CommandLine(argc, argv), lifecycle.NodeNumber)) ShowNodeNote();
-    DiagnosisSetNode(lifecycle.NodeNumber);
+    if (!ParseNodeNumber(CommandLine(argc, argv), visit.NodeNumber)) ShowNodeNote();
+    DiagnosisSetNode(visit.NodeNumber);
     PrepareRun();
     OpenNodeFiles();
     LoadTablesAndStartClock();
@@ -145,14 +147,14 @@ void StartUp(int argc, char** argv) {
 }
 
 void MainLoop() {
-    PlayerRecord& caller = lifecycle.callerRecord;
+    PlayerRecord& caller = hostdata.callerRecord;
     for (;;) {
-        DrawStatusLine();
-        RoomDisplay(lifecycle.CurrentRoom);
+        DrawStatusLine(hostdata.callerRecord.name);
+        RoomDisplay(visit.CurrentRoom);
         int result = ROOM_STAY;
         while (result == ROOM_STAY || result == ROOM_NO_MATCH) {
             SavePlayer();
-            result = RoomCommand(lifecycle.CurrentRoom);
+            result = RoomCommand(visit.CurrentRoom);
             if (NumericValue(caller.hitPoints) < 1) {
                 SetCharAt(caller.flags, FLAG_KILLED, KILLED_MARK);
                 ShowMessage(MESSAGE_KILLED);
@@ -166,7 +168,7 @@ void MainLoop() {
             }
         }
         if (result == ROOM_LEAVE) EndVisit(VISIT_LEFT);
-        if (result != ROOM_REDRAW) lifecycle.CurrentRoom = result;
+        if (result != ROOM_REDRAW) visit.CurrentRoom = result;
     }
 }
 

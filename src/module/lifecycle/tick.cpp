@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "module/common/visit_end.h"
-#include "module/lifecycle/lifecycle_state.h"
+#include "module/common/visit_state.h"
 #include "module/terminal/status_line.h"
 #include "platform/clock.h"
 #include "platform/signals.h"
@@ -87,14 +87,14 @@ void SafePoint() {
 }
 
 void Tick() {
-    lifecycle.secondsLeft -= 1;
-    if (lifecycle.secondsLeft < 0) {
-        lifecycle.secondsLeft = 59;
-        lifecycle.minutesLeft -= 1;
+    visit.secondsLeft -= 1;
+    if (visit.secondsLeft < 0) {
+        visit.secondsLeft = 59;
+        visit.minutesLeft -= 1;
     }
-    if (!lifecycle.statusLineOn) return;
+    if (!visit.statusLineOn) return;
     DrawClockField();
-    if (lifecycle.minutesLeft < 1) EndVisit(VISIT_TIME_UP);
+    if (visit.minutesLeft < 1) EndVisit(VISIT_TIME_UP);
 }
 
 void Pause(double seconds) {

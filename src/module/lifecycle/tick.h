@@ -1,6 +1,8 @@
 // The one-second tick and the safe points where it runs.
 #pragma once
 
+#include "module/lifecycle/tick_seam.h"
+
 constexpr double TICK_INTERVAL = 1.0;
 
 void TickInstallSuspended();  // a tick due while suspended is held; at most one runs on resume
@@ -15,18 +17,9 @@ void TickEnding();
 // time it was raised with, and no second end of the visit can start from inside it.
 void TickHoldForWayOut();
 
-// A safe point of the main flow: ends the visit (VISIT_HUNG_UP) once SIGHUP or SIGTERM has
-// arrived, and runs the tick when one is due. Never re-enters a running tick.
-void SafePoint();
-
-// Seconds until the next tick falls due (a long time when the tick is off), for waits.
-double SecondsUntilTick();
-
 // The tick itself: counts the time down, draws the clock, ends the visit (VISIT_TIME_UP) at time up.
 void Tick();
 
 // Waits the given seconds, letting the tick run. Cut short once a termination signal has arrived
 // and nothing else acts on it.
 void Pause(double seconds);
-
-void TickResetForTest();

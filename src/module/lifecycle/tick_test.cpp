@@ -4,9 +4,12 @@
 
 #include <ctime>
 
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/lifecycle/exit.h"
 #include "module/lifecycle/lifecycle_state.h"
+#include "module/terminal/local_ansi.h"
+#include "module/terminal/test_line.h"
 #include "platform/console.h"
 #include "platform/fault.h"
 #include "platform/wait.h"
@@ -22,11 +25,11 @@ TEST(Tick, CountsDownOneSecondWithoutDrawingBeforeTheStatusLine) {
     const CountCase cases[] = {{2, 0, 1, 59}, {1, 0, 0, 59}, {12, 30, 12, 29}, {0, 0, -1, 59}};
     for (const CountCase& c : cases) {
         LifecycleReset();
-        lifecycle.minutesLeft = c.minutes;
-        lifecycle.secondsLeft = c.seconds;
+        visit.minutesLeft = c.minutes;
+        visit.secondsLeft = c.seconds;
         Tick();  // statusLineOn is false: counted only, no time-up test
-        EXPECT_EQ(lifecycle.minutesLeft, c.afterMinutes);
-        EXPECT_EQ(lifecycle.secondsLeft, c.afterSeconds);
+        EXPECT_EQ(visit.minutesLeft, c.afterMinutes);
+        EXPECT_EQ(visit.secondsLeft, c.afterSeconds);
     }
 }
 
@@ -45,16 +48,16 @@ TEST(Tick, AtMostOneHeldTickRunsOnResume) {
     LifecycleReset();
     ConsoleReset();
     TickResetForTest();
-    lifecycle.minutesLeft = 5;
+    visit.minutesLeft = 5;
     TickInstallSuspended();
     WaitQuietly(2 * TICK_INTERVAL + 0.1);
     SafePoint();
-    EXPECT_EQ(lifecycle.secondsLeft, 0) << "nothing runs while suspended";
+    EXPECT_EQ(visit.secondsLeft, 0) << "nothing runs while suspended";
     TickResume();
     SafePoint();
     SafePoint();
-    EXPECT_EQ(lifecycle.minutesLeft, 4);
-    EXPECT_EQ(lifecycle.secondsLeft, 59);
+    EXPECT_EQ(visit.minutesLeft, 4);
+    EXPECT_EQ(visit.secondsLeft, 59);
     EXPECT_GT(SecondsUntilTick(), 0.5) << "the next one is a whole interval away";
     TickOff();
 }
@@ -66,8 +69,8 @@ TEST(Tick, AFaultInsideTheTickLeavesNoPauseSpinning) {
     HostDataReset();
     ConsoleReset();
     TickResetForTest();
-    lifecycle.statusLineOn = true;
-    lifecycle.minutesLeft = 1;
+    visit.statusLineOn = true;
+    visit.minutesLeft = 1;
     TickInstallSuspended();
     TickResume();
     WaitQuietly(TICK_INTERVAL + 0.05);
@@ -78,6 +81,27 @@ TEST(Tick, AFaultInsideTheTickLeavesNoPauseSpinning) {
     const double cpuSeconds = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
     EXPECT_LT(cpuSeconds, 0.3);
     TickOff();
+}
+
+// Output reaches the tick through its seam: a due tick draws the clock between two characters of
+// the local copy and puts the writer's colours back.
+TEST(Tick, ADueTickDrawsTheClockBetweenTwoCharacters) {
+    ResetTerminalForTest();
+    const std::string ESC = "\x1b";
+    visit.statusLineOn = true;
+    visit.minutesLeft = 5;
+    LocalAnsiWrite(ESC + "[0;36;41m" + ESC + "[3;7H");
+    TickInstallSuspended();
+    TickResume();
+    WaitQuietly(TICK_INTERVAL + 0.05);
+    LocalAnsiWrite("ab" + ESC + "[1;33;44mcd");  // the tick runs after the "a"
+    TickOff();
+    EXPECT_EQ(ConsoleRowText(25).substr(54, 9), "4:59     ");
+    EXPECT_EQ(ConsoleRowText(3).substr(6, 4), "abcd");
+    EXPECT_EQ(console.cells[2][7].fg, 3);  // "b" in the colours the tick put back
+    EXPECT_EQ(console.cells[2][7].bg, 4);
+    EXPECT_EQ(console.cells[2][9].fg, 14);
+    EXPECT_EQ(console.column, 11);
 }
 
 }  // namespace

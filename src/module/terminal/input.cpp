@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "module/common/visit_end.h"
-#include "module/lifecycle/tick.h"
+#include "module/lifecycle/tick_seam.h"
 #include "module/terminal/local_ansi.h"
 #include "module/terminal/show.h"
 #include "module/terminal/terminal_state.h"

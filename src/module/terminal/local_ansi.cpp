@@ -6,7 +6,7 @@
 #include <string>
 
 #include "module/common/visit_end.h"
-#include "module/lifecycle/tick.h"
+#include "module/lifecycle/tick_seam.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console.h"
 #include "platform/serial.h"

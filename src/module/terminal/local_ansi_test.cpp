@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "module/common/visit_end.h"
+#include "module/common/visit_state.h"
 #include "module/terminal/test_line.h"
 #include "platform/console.h"
 #include "platform/wait.h"
@@ -173,23 +174,6 @@ TEST_F(LocalAnsiTest, NoPositionReachesRowTwentyFive) {
     LocalAnsiWrite(ESC + "[25;1Hx" + ESC + "[25;80Hy" + ESC + "[24;1H" + ESC + "[9Bz");
     EXPECT_EQ(ConsoleRowText(25), std::string(80, '='));
     EXPECT_EQ(ConsoleRowText(24)[0], 'z');
-}
-
-TEST_F(LocalAnsiTest, ADueTickDrawsTheClockBetweenTwoCharacters) {
-    lifecycle.statusLineOn = true;
-    lifecycle.minutesLeft = 5;
-    LocalAnsiWrite(ESC + "[0;36;41m" + ESC + "[3;7H");
-    TickInstallSuspended();
-    TickResume();
-    WaitQuietly(TICK_INTERVAL + 0.05);
-    LocalAnsiWrite("ab" + ESC + "[1;33;44mcd");  // the tick runs after the "a"
-    TickOff();
-    EXPECT_EQ(ConsoleRowText(25).substr(54, 9), "4:59     ");
-    EXPECT_EQ(ConsoleRowText(3).substr(6, 4), "abcd");
-    EXPECT_EQ(console.cells[2][7].fg, 3);  // "b" in the colours the tick put back
-    EXPECT_EQ(console.cells[2][7].bg, 4);
-    EXPECT_EQ(console.cells[2][9].fg, 14);
-    EXPECT_EQ(console.column, 11);
 }
 
 TEST_F(LocalAnsiTest, ALostCarrierStopsTheDrawing) {

@@ -5,9 +5,9 @@
 #include <climits>
 
 #include "module/common/text.h"
-#include "module/lifecycle/error_handlers.h"
-#include "module/lifecycle/exit.h"
-#include "module/lifecycle/lifecycle_state.h"
+#include "module/common/visit_end.h"
+#include "module/common/visit_state.h"
+#include "module/terminal/local_diagnosis.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console_view.h"
 #include "platform/diagnosis.h"
@@ -63,7 +63,7 @@ void ParseModemConfig(std::string_view bytes) {
 }
 
 void ReadModemConfig() {
-    const std::string name = ModemConfigFileName(lifecycle.NodeNumber);
+    const std::string name = ModemConfigFileName(visit.NodeNumber);
     const std::string bytes = ReadWholeFile(name);
     NameFileInFaults(name, [&] { ParseModemConfig(bytes); });
     // The modes the line or the sysop's view will change, for the end that can restore nothing else.
@@ -73,6 +73,6 @@ void ReadModemConfig() {
     StartConsoleView();
     if (FossilFailed()) {
         ShowDiagnosis(" SYSOP: Fossil was not initialized correctly.");
-        EndProgram();  // nothing is loaded yet, so nothing is saved
+        throw ProgramEnd{0};  // nothing is loaded yet, so nothing is saved
     }
 }

@@ -5,8 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "module/hostdata/test_data_dir.h"
-#include "module/lifecycle/exit.h"
+#include "module/common/test_dir.h"
+#include "module/common/visit_end.h"
+#include "module/common/visit_state.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console.h"
 #include "platform/fault.h"
@@ -68,10 +69,10 @@ int ReadModemConfigInChild(const std::string& modemFile, std::string& firstRow) 
         int nowhere = open("/dev/null", O_WRONLY);
         dup2(nowhere, STDIN_FILENO);  // write-only: not a line the driver can use
         dup2(nowhere, STDOUT_FILENO);
-        TestDataDir dir;
+        TestDir dir;
         dir.EnterDirectory();
         dir.Write("MODEM.4", modemFile);
-        lifecycle.NodeNumber = 4;
+        visit.NodeNumber = 4;
         TerminalReset();
         ConsoleReset();
         int outcome = 0;

@@ -4,7 +4,7 @@
 
 #include "module/common/text.h"
 #include "module/common/visit_end.h"
-#include "module/lifecycle/lifecycle_state.h"
+#include "module/common/visit_state.h"
 #include "module/terminal/show.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console.h"
@@ -26,15 +26,15 @@ void WritePiece(const Piece& piece) {
     ConsoleWriteDirect(STATUS_ROW, piece.column, piece.text, piece.fg, STATUS_BACKGROUND);
 }
 
-void WritePieces() {
+void WritePieces(std::string_view gameName) {
     const Piece pieces[] = {
         {1, Cp437("█▓▒░ "), 15},
-        {6, FixWidth(StripColourCodes(lifecycle.callerRecord.name), 16), 1},
+        {6, FixWidth(StripColourCodes(gameName), 16), 1},
         {22, Cp437("│ "), 0},
         {24, FixWidth(terminal.CallerName, 22), 1},
         {46, Cp437(" │ "), 0},
         {49, "Mins: ", 1},
-        {CLOCK_COLUMN, ClockText(lifecycle.minutesLeft, lifecycle.secondsLeft), 1},
+        {CLOCK_COLUMN, ClockText(visit.minutesLeft, visit.secondsLeft), 1},
         {64, Cp437(" │ "), 0},
         {67, "^T = Chat ", 4},
         {77, Cp437("░▒▓█"), 15},
@@ -62,19 +62,19 @@ std::string ClockText(long minutes, long seconds) {
     return FixWidth(text, CLOCK_WIDTH);
 }
 
-void DrawStatusLine() {
+void DrawStatusLine(std::string_view gameName) {
     if (PortInUse() && SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
     Show("\x1b[2J");
-    if (!lifecycle.statusLineOn) return;
-    WritePieces();
+    if (!visit.statusLineOn) return;
+    WritePieces(gameName);
     GotoXY(1, 1);
     ConsoleSetColours(7, 0);
 }
 
 void DrawClockField() {
-    if (!lifecycle.statusLineOn) return;
+    if (!visit.statusLineOn) return;
     // A direct write leaves the cursor where it is; only the colours need putting back.
-    ConsoleWriteDirect(CLOCK_ROW, CLOCK_COLUMN, ClockText(lifecycle.minutesLeft, lifecycle.secondsLeft), 1,
+    ConsoleWriteDirect(CLOCK_ROW, CLOCK_COLUMN, ClockText(visit.minutesLeft, visit.secondsLeft), 1,
                        STATUS_BACKGROUND);
     ConsoleSetColours(terminal.localFg, terminal.localBg);
 }

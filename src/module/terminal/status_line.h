@@ -8,8 +8,9 @@ constexpr int CLOCK_ROW = 25;
 constexpr int CLOCK_COLUMN = 55;
 constexpr int CLOCK_WIDTH = 9;
 
-// Clears both screens through Show and, once statusLineOn, draws the ten pieces on row 25.
-void DrawStatusLine();
+// Clears both screens through Show and, once statusLineOn, draws the ten pieces on row 25, the
+// caller's game name (the record's name field) among them.
+void DrawStatusLine(std::string_view gameName);
 
 // Each back-quote removed with the character after it, every asterisk removed; a blank appended.
 std::string StripColourCodes(std::string_view text);

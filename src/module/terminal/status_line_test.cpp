@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "module/common/visit_end.h"
+#include "module/common/visit_state.h"
 #include "module/terminal/local_ansi.h"
 #include "module/terminal/show.h"
 #include "module/terminal/test_line.h"
@@ -11,15 +12,16 @@
 
 namespace {
 
+const std::string GAME_NAME = "`%G`7r`8ave `%S`7h`8ade";
+
 class StatusLineTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetTerminalForTest();
-        lifecycle.statusLineOn = true;
-        lifecycle.callerRecord.name = "`%G`7r`8ave `%S`7h`8ade";
+        visit.statusLineOn = true;
         terminal.CallerName = "John Caller";
-        lifecycle.minutesLeft = 12;
-        lifecycle.secondsLeft = 5;
+        visit.minutesLeft = 12;
+        visit.secondsLeft = 5;
     }
 };
 
@@ -70,7 +72,7 @@ TEST_F(StatusLineTest, TheTenPiecesInTheirColours) {
     };
     TestLine line;
     Show("`4some text on the screen");
-    DrawStatusLine();
+    DrawStatusLine(GAME_NAME);
     for (const Piece& piece : pieces) {
         const int width = static_cast<int>(piece.text.size());
         EXPECT_EQ(Row25(piece.column, width), piece.text) << "column " << piece.column;
@@ -101,9 +103,8 @@ TEST_F(StatusLineTest, NamesAreFittedToTheirColumns) {
          "Johnathan Q. Longname-"},
     };
     for (const Case& c : cases) {
-        lifecycle.callerRecord.name = c.name;
         terminal.CallerName = c.callerName;
-        DrawStatusLine();
+        DrawStatusLine(c.name);
         EXPECT_EQ(Row25(6, 16), c.shownName);
         EXPECT_EQ(Row25(24, 22), c.shownCaller);
         EXPECT_EQ(Row25(46, 3), Cp437(" │ "));
@@ -111,10 +112,10 @@ TEST_F(StatusLineTest, NamesAreFittedToTheirColumns) {
 }
 
 TEST_F(StatusLineTest, BeforeItIsOnOnlyTheScreenIsCleared) {
-    lifecycle.statusLineOn = false;
+    visit.statusLineOn = false;
     LocalAnsiWrite("old");
     ConsoleGotoXY(9, 9);
-    DrawStatusLine();
+    DrawStatusLine(GAME_NAME);
     EXPECT_EQ(ConsoleRowText(25), std::string(80, ' '));
     EXPECT_EQ(ConsoleRowText(1), std::string(80, ' '));
     EXPECT_EQ(console.row, 1);
@@ -125,16 +126,16 @@ TEST_F(StatusLineTest, ALostCarrierEndsTheRunBeforeTheClear) {
     terminal.portNumber = 1;
     Show("kept");
     line.HangUp();
-    EXPECT_THROW(DrawStatusLine(), VisitEnd);
+    EXPECT_THROW(DrawStatusLine(GAME_NAME), VisitEnd);
     EXPECT_EQ(ConsoleRowText(1).substr(0, 4), "kept");
 }
 
 TEST_F(StatusLineTest, TheClockRefreshChangesOnlyItsNineColumns) {
-    DrawStatusLine();
+    DrawStatusLine(GAME_NAME);
     Show("\x1b[1;33;44mhello");
     const std::string before = ConsoleRowText(25);
-    lifecycle.minutesLeft = 0;
-    lifecycle.secondsLeft = 7;
+    visit.minutesLeft = 0;
+    visit.secondsLeft = 7;
     ConsoleSetColours(2, 2);  // whatever the tick finds, it puts back the writer's colours
     DrawClockField();
     const std::string after = ConsoleRowText(25);

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "module/lifecycle/lifecycle_state.h"
-#include "module/lifecycle/tick.h"
+#include "module/common/visit_state.h"
+#include "module/lifecycle/tick_seam.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -59,7 +59,7 @@ struct TestLine {
 // Module-level state as at the start of the program, on a blank console.
 inline void ResetTerminalForTest() {
     TerminalReset();
-    LifecycleReset();
+    VisitReset();
     TickResetForTest();
     ConsoleReset();
     KeyboardResetForTest();

@@ -9,11 +9,11 @@
 
 #include "module/adventure/info_terminal.h"
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/news.h"
 #include "module/hostdata/player_file.h"
 #include "module/hostdata/test_data_dir.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -43,13 +43,13 @@ PlayerRecord RecordOf(int i, int round) {
 int Writer(int player) {
     int wrong = 0;
     for (int round = 1; round <= ROUNDS; ++round) {
-        WritePlayerRecord(lifecycle.DataPath, Named(player), RecordOf(player, round));
-        LoadPlayer(lifecycle.DataPath, Named(player));
+        WritePlayerRecord(visit.DataPath, Named(player), RecordOf(player, round));
+        LoadPlayer(visit.DataPath, Named(player));
         if (hostdata.loadedName != Named(player) || hostdata.LoadedRecord.hitPoints != std::to_string(round))
             ++wrong;
         const std::string tag = Named(player) + " round " + std::to_string(round);
-        AddNews(lifecycle.NewsFile, tag + " first line", 0);
-        AddNews(lifecycle.NewsFile, tag + " second line", 1);
+        AddNews(visit.NewsFile, tag + " first line", 0);
+        AddNews(visit.NewsFile, tag + " second line", 1);
         AppendShadeLog(ShadeLogEntry(Named(player), "was here in round " + std::to_string(round)));
     }
     return wrong;

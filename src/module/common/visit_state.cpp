@@ -1,0 +1,7 @@
+#include "module/common/visit_state.h"
+
+VisitState visit;
+
+void VisitReset() {
+    visit = VisitState{};
+}
