@@ -387,6 +387,20 @@ void SerialFlush() {
     WriteGathered();
 }
 
+void SerialFlushWithoutWaiting() {
+    if (serial.mode == SERIAL_NONE || serial.carrierLost) return;
+    const char* bytes = serial.gathered.data();
+    size_t left = serial.gathered.size();
+    while (left > 0) {
+        const ssize_t n = write(serial.writeFd, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        bytes += n;
+        left -= static_cast<size_t>(n);
+    }
+    serial.gathered.clear();
+}
+
 int SerialCarrierLost() {
     if (serial.mode == SERIAL_NONE) return 0;
     return CarrierGone() ? 1 : 0;

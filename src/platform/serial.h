@@ -26,6 +26,9 @@ void SerialOpen(int port, int& irqOrStatus, int dataBits, int parity, int stopBi
 void SerialSendString(std::string_view text);
 // Writes what is gathered. Called before every wait, so nothing is held while the program waits.
 void SerialFlush();
+// For the last resort: one pass of writes of what is gathered, never waiting for room, with no
+// allocation and nothing that can raise a fault; what the line does not take at once is lost.
+void SerialFlushWithoutWaiting();
 // The lost flag, after asking the line (poll, DCD) when it was not asked in the last 10 ms.
 int SerialCarrierLost();
 // The lost flag alone, as reads, writes, poll results and signals set it; never asks the line.

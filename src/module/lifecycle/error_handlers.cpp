@@ -93,7 +93,10 @@ void RunErrorHandler(const std::string& rememberedHint, const std::string& reaso
         errorChain.firstFault = FirstFault{true, rememberedHint, reason};
     }
     const ErrorHandler handler = lifecycle.installedHandler;
-    if (errorChain.ran[handler]) LastResort();
+    if (errorChain.ran[handler]) {
+        SerialFlushWithoutWaiting();  // what the caller was sent before the faults
+        LastResort();
+    }
     errorChain.ran[handler] = true;
     switch (handler) {
         case TABLES_ERROR_HANDLER:

@@ -11,8 +11,10 @@
 #include "platform/console_view.h"
 #include "platform/serial.h"
 
+// Gathered output reaches the line before anything is written to disk, as if sent at once.
 void ExitToHost() {
     SerialSetCarrierMode(1);
+    SerialFlush();
     SetCharAt(hostdata.callerRecord.flags, FLAG_INSIDE, ' ');
     SavePlayer();
     TickOff();
@@ -22,6 +24,7 @@ void ExitToHost() {
 
 void LeaveModule() {
     Show(CrLf);
+    SerialFlush();
     WriteTimeLeft();
     ExitToHost();
 }
