@@ -1,6 +1,7 @@
 // The sysop's console: a mirror of the caller's screen on rows 1-24 and the status line on row 25.
 #include <vterm_keycodes.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "support/board.h"
@@ -164,6 +165,27 @@ TEST(Console, ShrunkMidVisitKeepsThePromptInSight) {
         << DescribeScreen(run.console);
     ExpectMirrored(run, 1, 23, 1);
     EXPECT_EQ(RowText(run.console, 24), TOO_SMALL);
+}
+
+// A locale whose character set is not UTF-8: ISO-8859-1, built for the test. The view writes the
+// characters that set has in its own bytes ("«" as 0xAB) and frames and blocks it lacks as the
+// nearest ASCII.
+TEST(Console, LatinOneLocaleGetsItsOwnBytesAndAsciiFrames) {
+    BoardDir dir = DeviceBoard();
+    const std::string locales = dir.path + "/locales";
+    const std::string build =
+        "localedef -i en_US -f ISO-8859-1 " + locales + "/en_US.ISO-8859-1 >/dev/null 2>&1";
+    if (std::system(("mkdir -p " + locales + " && " + build).c_str()) != 0) GTEST_SKIP() << "no localedef";
+    RunOptions options = Options({"N1"}, DEVICE_MODE);
+    options.environment = {"LANG=en_US.ISO-8859-1", "LOCPATH=" + locales};
+    Session run = StartGravden(dir, options);
+    ASSERT_TRUE(WaitForPause(run, CALLER));
+    ASSERT_TRUE(WaitForBytes(run, CONSOLE, "\xabPresS AnY KeY To ContinuE\xbb"));  // each "«" in its colour
+    ASSERT_TRUE(WaitForText(run, CONSOLE, "^T = Chat"));
+    EXPECT_EQ(TextAt(run.console, 25, 1, 5), "#### ");
+    EXPECT_EQ(TextAt(run.console, 25, 22, 2), "| ");
+    EXPECT_EQ(TextAt(run.console, 25, 77, 4), "####");
+    EXPECT_FALSE(ScreenHolds(run.console, "?")) << DescribeScreen(run.console);
 }
 
 }  // namespace
