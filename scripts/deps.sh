@@ -2,7 +2,7 @@
 # Installs the build and test dependencies that are missing (as root, through apt-get),
 # or names them when it cannot install.
 set -e
-PACKAGES="cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev faketime locales"
+PACKAGES="cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev faketime locales man-db"
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
