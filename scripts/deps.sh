@@ -1,8 +1,17 @@
 #!/bin/sh
-# Installs the build and test dependencies that are missing (as root, through apt-get),
-# or names them when it cannot install.
+# Installs the Debian packages that are missing for a task (as root, through apt-get), or names
+# them and the apt-get line to run as root when it cannot install.
+#   scripts/deps.sh            build and test everything (the default)
+#   scripts/deps.sh programs   build the two programs only
+#   scripts/deps.sh package    build the programs and the .deb, and check it with lintian
 set -e
-PACKAGES="cmake g++ ninja-build pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev faketime locales man-db"
+PROGRAMS="cmake g++ ninja-build pkg-config libncurses-dev"
+case "${1:-tests}" in
+    programs) PACKAGES="$PROGRAMS" ;;
+    tests) PACKAGES="$PROGRAMS libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev faketime locales man-db" ;;
+    package) PACKAGES="$PROGRAMS dpkg-dev file lintian" ;;
+    *) echo "usage: $0 [programs|tests|package]" >&2; exit 2 ;;
+esac
 missing=""
 for p in $PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -16,6 +25,6 @@ if [ "$(id -u)" = 0 ]; then
     }
 else
     echo "Missing packages:$missing" >&2
-    echo "Install them with: sudo apt-get install$missing" >&2
+    echo "As root, run: apt-get install$missing" >&2
     exit 1
 fi
