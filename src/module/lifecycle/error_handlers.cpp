@@ -42,7 +42,10 @@ void ShowPossible(const std::string& hint) {
     ShowDiagnosis("Possible: " + hint);
 }
 
-[[noreturn]] void GeneralFromStepOne(const std::string& hint, bool showMessage) {
+// The general handler: the fatal handler takes over, the sysop sees the general message (the
+// name-list handler shows its own instead) and the hint, and the visit goes back to the host with
+// the record saved.
+[[noreturn]] void GeneralHandler(const std::string& hint, bool showMessage) {
     InstallErrorHandler(FATAL_ERROR_HANDLER);
     if (showMessage) ShowDiagnosis(MessageText(MESSAGE_GENERAL_ERROR));
     ShowPossible(hint);
@@ -66,7 +69,7 @@ void ShowPossible(const std::string& hint) {
     } catch (const std::exception&) {
         EndProgram();  // its own message cannot be read: end at once
     }
-    GeneralFromStepOne(hint, false);
+    GeneralHandler(hint, false);
 }
 
 [[noreturn]] void FatalHandler() {
@@ -108,7 +111,7 @@ void RunErrorHandler(const std::string& rememberedHint, const std::string& reaso
         case GENERAL_ERROR_HANDLER:
             break;
     }
-    GeneralFromStepOne(rememberedHint, true);
+    GeneralHandler(rememberedHint, true);
 }
 
 int RunToProgramEnd(const std::function<void()>& body) {
