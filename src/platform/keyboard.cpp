@@ -1,9 +1,11 @@
-// The local keyboard: keys queued by tests, then the keys of the console view's terminal.
+// The local keyboard: keys queued by tests, then the keys of the console view's terminal, then
+// those typed at spies (watch_point.h).
 #include "platform/keyboard.h"
 
 #include <deque>
 
 #include "platform/console_view.h"
+#include "platform/watch_point.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ std::string KeyboardRead() {
     if (!keyboard.queued.empty()) return PopFront(keyboard.queued);
     if (keyboard.pending.empty()) DrainView();
     if (!keyboard.pending.empty()) return PopFront(keyboard.pending);
-    return "";
+    return WatchPointReadKey();
 }
 
 int KeyboardFd() {
@@ -44,7 +46,7 @@ int KeyboardFd() {
 }
 
 bool KeyboardQueued() {
-    return !keyboard.queued.empty() || !keyboard.pending.empty();
+    return !keyboard.queued.empty() || !keyboard.pending.empty() || WatchPointKeyWaiting();
 }
 
 void KeyboardQueueForTest(const std::string& key) {

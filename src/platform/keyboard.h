@@ -6,7 +6,8 @@
 #include "platform/scan_codes.h"
 
 // "" when no key waits, one character, or a 0 character followed by the scan code.
-// Keys queued by a test come first; then the console view's terminal, when there is one.
+// Keys queued by a test come first; then the console view's terminal, when there is one; then keys
+// typed at spies.
 std::string KeyboardRead();
 
 // Descriptor to poll for keys, or -1 when only queued keys (or none) can arrive.

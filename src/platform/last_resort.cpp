@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "platform/watch_point.h"
+
 const char LAST_RESORT_TEXT[] = "Sysop: Fatal Error encountered! The error handlers failed; ending at once.";
 
 namespace {
@@ -120,6 +122,7 @@ void LastResort() {
     Append(line, length, LAST_RESORT_TEXT);
     SendToSystemLog(line, length);
     RestoreTerminals();
+    WatchPointRemoveSocketFile();
     line[length++] = '\n';
     if (!StandardErrorIsTheLine()) WriteAll(STDERR_FILENO, line, length);
     _exit(0);

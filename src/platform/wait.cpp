@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "platform/serial.h"
 #include "platform/signals.h"
+#include "platform/watch_point.h"
 
 namespace {
 
@@ -33,25 +34,31 @@ void AddDescriptor(pollfd* fds, nfds_t& count, int fd) {
 void WaitForInput(double maxSeconds) {
     SerialFlush();  // nothing the caller should see is held while we wait
     ConsoleViewRefresh();
+    WatchPointFlush();
     if (KeyboardQueued() || TerminationRequested()) return;
     // Keys the kit already holds would not wake a poll; a line found dead must be reported at
     // once, but a line known to be dead is no reason to return again and again.
     if (SerialCharReady() || SerialLossUnreported()) return;
     const double held = SerialSecondsUntilHeldKey();  // a lone ESC is handed on after its pause
     if (held >= 0 && held < maxSeconds) maxSeconds = held;
-    pollfd fds[3];
+    pollfd fds[3 + WATCH_POLL_DESCRIPTORS];
     nfds_t count = 0;
     AddDescriptor(fds, count, KeyboardFd());
     const int lineIndex = SerialInputFd() >= 0 ? static_cast<int>(count) : -1;
     AddDescriptor(fds, count, SerialInputFd());
     AddDescriptor(fds, count, SignalWakeFd());
-    if (poll(fds, count, TimeoutMilliseconds(maxSeconds)) > 0 && lineIndex >= 0)
-        SerialPolled(fds[lineIndex].revents);  // EINTR: a signal, which the caller checks
+    const nfds_t watchFirst = count;
+    count += static_cast<nfds_t>(WatchPointPollDescriptors(fds + count));
+    if (poll(fds, count, TimeoutMilliseconds(maxSeconds)) > 0) {  // EINTR: a signal, which the caller checks
+        if (lineIndex >= 0) SerialPolled(fds[lineIndex].revents);
+        WatchPointService(fds + watchFirst, static_cast<int>(count - watchFirst));
+    }
 }
 
 void WaitQuietly(double maxSeconds) {
     SerialFlush();
     ConsoleViewRefresh();
+    WatchPointFlush();
     if (TerminationRequested()) return;
     pollfd fds[1];
     nfds_t count = 0;

@@ -15,6 +15,7 @@
 #include "platform/last_resort.h"
 #include "platform/serial.h"
 #include "platform/signals.h"
+#include "platform/watch_point.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ int RunToProgramEnd(const std::function<void()>& body) {
             ending = true;
             cause = end.cause;
         } catch (const ProgramEnd& end) {
+            WatchPointStop();
             ConsoleViewStop();
             SignalsGraceOff();
             return end.status;

@@ -1,6 +1,6 @@
 #include "module/lifecycle/node_number.h"
 
-#include "module/common/text.h"
+#include "platform/node_argument.h"
 
 const char* const NODE_NOTE_LINES[4] = {
     "Note: You must now pass a node number to Mazoria, in the",
@@ -10,11 +10,5 @@ const char* const NODE_NOTE_LINES[4] = {
 };
 
 bool ParseNodeNumber(std::string_view commandLine, int& node) {
-    std::string line = UpperCase(commandLine);
-    size_t first = line.find_first_not_of(' ');
-    line = (first == std::string::npos ? std::string() : line.substr(first)) + "  ";
-    size_t n = line.find('N');
-    if (n == std::string::npos) return false;
-    node = static_cast<int>(WholeValue(line.substr(n + 1, 2)));
-    return true;
+    return NodeNumberFromCommandLine(commandLine, node);
 }

@@ -34,6 +34,7 @@
 #include "platform/fault.h"
 #include "platform/last_resort.h"
 #include "platform/signals.h"
+#include "platform/watch_point.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ void EnterModule() {
 void StartUp(int argc, char** argv) {
     if (!ParseNodeNumber(CommandLine(argc, argv), visit.NodeNumber)) ShowNodeNote();
     DiagnosisSetNode(visit.NodeNumber);
+    WatchPointStart(visit.NodeNumber);
     PrepareRun();
     OpenNodeFiles();
     LoadTablesAndStartClock();

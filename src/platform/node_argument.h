@@ -1,0 +1,11 @@
+// The node number a host puts on a door's command line ("N1", "n12"), read the same way by every
+// program that is told a node.
+#pragma once
+
+#include <string_view>
+
+// The command line's arguments joined by blanks, upper-cased, leading blanks dropped, two blanks
+// appended; the number is the whole value of the two characters after the first "N" (leading
+// blanks, a sign, digits, a fraction's first digit of 5 or more rounding up; 0 without digits).
+// Returns false when there is no "N".
+bool NodeNumberFromCommandLine(std::string_view commandLine, int& node);

@@ -1,0 +1,310 @@
+// The node's side of the watch point. One thread, no blocking: the listener and the spies are
+// non-blocking, taken only when the input wait's poll says so, and every write to a spy is one
+// send that either goes whole into the spy's socket buffer or drops the spy.
+#include "platform/watch_point.h"
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/diagnosis.h"
+#include "platform/watch_protocol.h"
+
+namespace {
+
+constexpr int LISTEN_BACKLOG = 4;
+constexpr size_t READ_BYTES = 256;  // keys taken from one spy per wake-up
+constexpr size_t KEYS_HELD = 64;    // keys queued before spies are read no further
+
+// Signals that end the program without passing its way out; the socket file goes with them.
+constexpr int FATAL_SIGNALS[] = {SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+struct Spy {
+    int fd = -1;               // the connection
+    bool pendingZero = false;  // a key's 0 byte arrived without its scan code
+};
+
+struct WatchState {
+    int listenFd = -1;                              // the listening socket, -1 without a watch point
+    char path[sizeof(sockaddr_un::sun_path)] = {};  // the socket file, relative to the working directory
+    dev_t device = 0;                               // the socket file as made, so only that one is removed
+    ino_t inode = 0;
+    gid_t group = 0;                     // the socket file's group: its members may watch
+    std::vector<Spy> spies;              // attached spies, in order of arrival
+    std::deque<std::string> keys;        // keys typed at spies, not yet read
+    ConsoleState sent;                   // the console as every spy has it
+    unsigned long long sentVersion = 0;  // console.version when `sent` was taken
+    bool hooksSet = false;               // atexit and signal handlers installed
+    struct sigaction previous[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]] = {};  // their old actions
+};
+
+WatchState watch;
+
+void Report(const std::string& what) {
+    DiagnosisReport("Watch point " + std::string(watch.path) + ": " + what);
+}
+
+void OnFatalSignal(int signalNumber) {
+    WatchPointRemoveSocketFile();
+    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i) {
+        if (FATAL_SIGNALS[i] != signalNumber) continue;
+        sigaction(signalNumber, &watch.previous[i], nullptr);
+    }
+    // A fault in the code comes back on return and meets the old action; a signal from outside
+    // is raised again for it.
+    if (signalNumber != SIGSEGV && signalNumber != SIGBUS && signalNumber != SIGFPE && signalNumber != SIGILL)
+        raise(signalNumber);
+}
+
+void SetHooks() {
+    if (watch.hooksSet) return;
+    watch.hooksSet = true;
+    std::atexit(WatchPointStop);
+    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i) {
+        struct sigaction action {};
+        action.sa_handler = OnFatalSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(FATAL_SIGNALS[i], &action, &watch.previous[i]);
+    }
+}
+
+sockaddr_un AddressOf(const char* path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path, std::strlen(path) + 1);  // path is one of watch.path's size
+    return address;
+}
+
+// Binds with the file made 0660 from the start, whatever the umask.
+bool BindSocket(int fd, const sockaddr_un& address) {
+    const mode_t umaskBefore = umask(0117);
+    const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const int bindErrno = errno;
+    umask(umaskBefore);
+    errno = bindErrno;
+    return bound;
+}
+
+// True when a socket file lies at the path and nobody listens on it: a node that is gone left it.
+bool StaleSocketAt(const sockaddr_un& address) {
+    struct stat found {};
+    if (lstat(address.sun_path, &found) != 0 || !S_ISSOCK(found.st_mode)) return false;
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) return false;
+    const bool refused = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+                         errno == ECONNREFUSED;
+    close(probe);
+    return refused;
+}
+
+bool Listen(const sockaddr_un& address) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        Report(std::string("cannot make the socket: ") + std::strerror(errno));
+        return false;
+    }
+    bool bound = BindSocket(fd, address);
+    if (!bound && errno == EADDRINUSE && StaleSocketAt(address)) {
+        unlink(address.sun_path);
+        bound = BindSocket(fd, address);
+    }
+    if (!bound) {
+        Report(errno == EADDRINUSE ? "in use by a running node; this node runs without a watch point"
+                                   : std::string("cannot be made: ") + std::strerror(errno));
+        close(fd);
+        return false;
+    }
+    struct stat made {};
+    if (stat(address.sun_path, &made) != 0 || listen(fd, LISTEN_BACKLOG) != 0) {
+        Report(std::string("cannot listen: ") + std::strerror(errno));
+        unlink(address.sun_path);
+        close(fd);
+        return false;
+    }
+    watch.listenFd = fd;
+    watch.device = made.st_dev;
+    watch.inode = made.st_ino;
+    watch.group = made.st_gid;
+    return true;
+}
+
+bool InGroups(int fd, gid_t group) {
+    std::vector<gid_t> groups(32);
+    socklen_t length = static_cast<socklen_t>(groups.size() * sizeof(gid_t));
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERGROUPS, groups.data(), &length) != 0) {
+        if (errno != ERANGE) return false;
+        groups.resize(length / sizeof(gid_t) + 1);
+        length = static_cast<socklen_t>(groups.size() * sizeof(gid_t));
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERGROUPS, groups.data(), &length) != 0) return false;
+    }
+    groups.resize(length / sizeof(gid_t));
+    for (gid_t member : groups)
+        if (member == group) return true;
+    return false;
+}
+
+// The reason a peer may not watch, or "" when it may: the node's own user, root, or a member of
+// the socket file's group.
+std::string RefusalOf(int fd) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return "its user cannot be told";
+    if (peer.uid == geteuid() || peer.uid == 0 || peer.gid == watch.group || InGroups(fd, watch.group))
+        return "";
+    return "user " + std::to_string(peer.uid) + " is not the node's user, root or in group " +
+           std::to_string(watch.group);
+}
+
+// One send, whole or not at all: a spy that cannot take it has fallen behind.
+bool SendWhole(int fd, const std::string& bytes) {
+    return send(fd, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
+}
+
+void Refuse(int fd, const std::string& reason) {
+    Report("refused a spy: " + reason);
+    SendWhole(fd, WatchFrame(WATCH_REFUSED, reason));
+    close(fd);
+}
+
+void Attach(int fd) {
+    const std::string refusal = RefusalOf(fd);
+    if (!refusal.empty()) return Refuse(fd, refusal);
+    if (watch.spies.size() >= WATCH_MAX_SPIES) return Refuse(fd, "too many spies on this node");
+    // The spy's buffer: Linux doubles the figure given to count its own bookkeeping.
+    const int buffer = WATCH_SPY_BUFFER_BYTES / 2;
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
+    WatchPointFlush();  // the others catch up first, so all spies share one picture again
+    watch.sent = console;
+    watch.sentVersion = console.version;
+    if (!SendWhole(fd, WatchOpening(console))) {
+        close(fd);
+        return;
+    }
+    watch.spies.push_back(Spy{fd, false});
+}
+
+void AcceptSpies() {
+    for (;;) {
+        const int fd = accept4(watch.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        Attach(fd);
+    }
+}
+
+// Reads what a spy sent; false when it has gone (end of file or an error).
+bool ReadSpy(Spy& spy) {
+    if (watch.keys.size() >= KEYS_HELD) return true;
+    char bytes[READ_BYTES];
+    const ssize_t got = recv(spy.fd, bytes, sizeof bytes, MSG_DONTWAIT);
+    if (got > 0) {
+        WatchReadKeys(std::string_view(bytes, static_cast<size_t>(got)), spy.pendingZero, watch.keys);
+        return true;
+    }
+    return got < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+void DropSpy(size_t index) {
+    close(watch.spies[index].fd);
+    watch.spies.erase(watch.spies.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+}  // namespace
+
+std::string WatchPointPath(int node) {
+    return "gravden-node" + std::to_string(node) + ".sock";
+}
+
+void WatchPointStart(int node) {
+    if (watch.listenFd >= 0) return;
+    const std::string path = WatchPointPath(node);
+    std::strncpy(watch.path, path.c_str(), sizeof watch.path - 1);
+    if (!Listen(AddressOf(watch.path))) {
+        watch.path[0] = '\0';
+        return;
+    }
+    SetHooks();
+}
+
+void WatchPointRemoveSocketFile() {
+    struct stat found {};
+    if (watch.path[0] != '\0' && lstat(watch.path, &found) == 0 && found.st_dev == watch.device &&
+        found.st_ino == watch.inode)
+        unlink(watch.path);
+}
+
+void WatchPointStop() {
+    if (watch.listenFd < 0) return;
+    WatchPointFlush();
+    const std::string end = WatchFrame(WATCH_END);
+    for (const Spy& spy : watch.spies) {
+        SendWhole(spy.fd, end);
+        close(spy.fd);
+    }
+    watch.spies.clear();
+    watch.keys.clear();
+    close(watch.listenFd);
+    watch.listenFd = -1;
+    WatchPointRemoveSocketFile();
+    watch.path[0] = '\0';
+}
+
+void WatchPointFlush() {
+    if (watch.spies.empty() || watch.sentVersion == console.version) return;
+    watch.sentVersion = console.version;
+    const std::string frame = WatchScreenChanges(console, watch.sent);
+    if (frame.empty()) return;
+    for (size_t i = watch.spies.size(); i-- > 0;) {
+        if (SendWhole(watch.spies[i].fd, frame)) continue;
+        Report("dropped a spy that fell " + std::to_string(WATCH_SPY_BUFFER_BYTES / 1024) + " KB behind");
+        DropSpy(i);
+    }
+}
+
+int WatchPointPollDescriptors(pollfd* fds) {
+    if (watch.listenFd < 0) return 0;
+    int count = 0;
+    fds[count++] = pollfd{watch.listenFd, POLLIN, 0};
+    for (const Spy& spy : watch.spies)
+        fds[count++] = pollfd{spy.fd, POLLIN, 0};
+    return count;
+}
+
+void WatchPointService(const pollfd* fds, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (fds[i].revents == 0) continue;
+        if (fds[i].fd == watch.listenFd) {
+            AcceptSpies();
+            continue;
+        }
+        for (size_t s = 0; s < watch.spies.size(); ++s) {
+            if (watch.spies[s].fd != fds[i].fd) continue;
+            if (!ReadSpy(watch.spies[s])) DropSpy(s);
+            break;
+        }
+    }
+}
+
+std::string WatchPointReadKey() {
+    if (watch.keys.empty()) return "";
+    std::string key = std::move(watch.keys.front());
+    watch.keys.pop_front();
+    return key;
+}
+
+bool WatchPointKeyWaiting() {
+    return !watch.keys.empty();
+}
+
+int WatchPointSpyCount() {
+    return static_cast<int>(watch.spies.size());
+}

@@ -1,0 +1,159 @@
+// The spy's run: attach, mirror the node's console with the console view, pass the sysop's keys
+// on, and say in one line why it ended.
+#include "spy/spy.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/console_view.h"
+#include "platform/node_argument.h"
+#include "platform/program_info.h"
+#include "platform/signals.h"
+#include "platform/watch_point.h"
+#include "spy/spy_link.h"
+
+namespace {
+
+constexpr char LEAVE_KEY = 29;     // Ctrl-]
+constexpr int PATIENCE_MS = 5000;  // how long a busy node may take to answer before the spy says so
+
+struct SpyRun {
+    int node = 0;      // the node watched
+    std::string path;  // its socket, as the messages name it
+};
+
+SpyRun spy;
+
+const char* const USAGE =
+    "Usage: gravden-spy N<node>\n"
+    "       gravden-spy --help | --version\n"
+    "\n"
+    "Shows the console of node <node> running in this directory (the caller's screen and the\n"
+    "status line) and follows it live. Keys typed here are the sysop's keys on that node: type\n"
+    "for the caller, Ctrl-T at a room prompt to break in and chat (Ctrl-T again ends the chat),\n"
+    "function and cursor keys. Ctrl-] leaves the spy; the visit goes on.\n"
+    "\n"
+    "The node's watch point is gravden-node<node>.sock in its working directory; the node's\n"
+    "user, root and members of that socket's group may watch.\n"
+    "\n"
+    "Environment: TERM (the terminal), LANG, LC_ALL, LC_CTYPE (its character set).\n"
+    "Exit status: 0 when left with Ctrl-] or when the visit ended; 1 when no node is running,\n"
+    "the node refused, or the connection broke off; 2 for a wrong command line.\n"
+    "\n"
+    "See gravden-spy(6).\n";
+
+std::string CommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+std::string FullPath(const std::string& name) {
+    char here[4096];
+    if (!getcwd(here, sizeof here)) return name;
+    return std::string(here) + (here[1] == '\0' ? "" : "/") + name;
+}
+
+int Say(FILE* to, const std::string& line, int status) {
+    std::fprintf(to, "gravden-spy: %s\n", line.c_str());
+    return status;
+}
+
+std::string NodeName() {
+    return "node " + std::to_string(spy.node);
+}
+
+// Waits for the node's first words; a node in the middle of a long output takes a moment.
+SpyLinkState AwaitGreeting() {
+    bool told = false;
+    for (;;) {
+        pollfd p{spyLink.fd, POLLIN, 0};
+        const int ready = poll(&p, 1, PATIENCE_MS);
+        if (ready == 0 && !told) {
+            told = true;
+            Say(stderr, "waiting for " + NodeName() + " to answer...", 0);
+        }
+        if (ready <= 0) continue;
+        const SpyLinkState state = SpyLinkReceive();
+        if (state != LINK_OPEN || spyLink.greeted) return state;
+    }
+}
+
+// The sysop's keys until Ctrl-]; false when the sysop left.
+bool PassKeys() {
+    for (;;) {
+        const std::string key = ConsoleViewReadKey();
+        if (key.empty()) return ConsoleViewActive();
+        if (key.size() == 1 && key[0] == LEAVE_KEY) return false;
+        SpyLinkSendKey(key);
+    }
+}
+
+// Follows the node until it ends, the link breaks or the sysop leaves; the state it ended in.
+SpyLinkState Follow() {
+    for (;;) {
+        ConsoleViewRefresh();
+        pollfd fds[3] = {
+            {spyLink.fd, POLLIN, 0}, {ConsoleViewInputFd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+        if (poll(fds, 3, -1) < 0 && !TerminationRequested()) continue;
+        if (TerminationRequested()) return LINK_OPEN;
+        if (fds[0].revents != 0) {
+            const SpyLinkState state = SpyLinkReceive();
+            if (state != LINK_OPEN) return state;
+        }
+        if (fds[1].revents != 0 && !PassKeys()) return LINK_OPEN;
+    }
+}
+
+// The line that says how the watch ended, and the exit status.
+int Farewell(SpyLinkState state) {
+    switch (state) {
+        case LINK_OPEN:
+            return Say(stdout, "left " + NodeName() + "; the visit goes on.", 0);
+        case LINK_ENDED:
+            return Say(stdout, "the visit on " + NodeName() + " has ended.", 0);
+        case LINK_REFUSED:
+            return Say(stderr, NodeName() + " refused to be watched: " + spyLink.refusal + ".", 1);
+        case LINK_LOST:
+            return Say(stderr,
+                       NodeName() + " broke off the watch (the node stopped, or this spy fell behind).", 1);
+        case LINK_NOT_A_NODE:
+            break;
+    }
+    return Say(stderr, spy.path + " is not the watch point of a node of this version.", 1);
+}
+
+}  // namespace
+
+int RunSpy(int argc, char** argv) {
+    if (AnswerProgramInfo(argc, argv, "gravden-spy", USAGE)) return 0;
+    if (!NodeNumberFromCommandLine(CommandLine(argc, argv), spy.node)) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    spy.path = FullPath(WatchPointPath(spy.node));
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        return Say(stderr, "standard input and output must be the sysop's terminal.", 1);
+    std::string why;
+    if (!SpyLinkConnect(WatchPointPath(spy.node), why))
+        return Say(stderr, "no " + NodeName() + " to watch: " + spy.path + ": " + why + ".", 1);
+    SignalsInstall();
+    SpyLinkState state = AwaitGreeting();
+    if (state == LINK_OPEN) {
+        if (!ConsoleViewStart(STDIN_FILENO, STDOUT_FILENO)) {
+            SpyLinkClose();
+            return Say(stderr, "the terminal cannot show the console (is TERM right?).", 1);
+        }
+        state = Follow();
+        ConsoleViewStop();
+    }
+    SpyLinkClose();
+    return Farewell(state);
+}

@@ -1,0 +1,84 @@
+#include "spy/spy_link.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/watch_protocol.h"
+
+SpyLink spyLink;
+
+namespace {
+
+constexpr size_t READ_BYTES = 16 * 1024;
+
+// Carries out one frame; a malformed or unexpected one ends the link as not a node's.
+void TakeFrame(char type, const std::string& payload) {
+    if (!spyLink.greeted) {
+        const bool hello = type == WATCH_HELLO && payload.size() == 1 &&
+                           static_cast<unsigned char>(payload[0]) == WATCH_PROTOCOL_VERSION;
+        if (type == WATCH_REFUSED) {
+            spyLink.state = LINK_REFUSED;
+            spyLink.refusal = payload;
+        } else if (!hello) {
+            spyLink.state = LINK_NOT_A_NODE;
+        }
+        spyLink.greeted = hello;
+        return;
+    }
+    if (type == WATCH_SCREEN && !WatchApplyScreen(payload, console)) spyLink.state = LINK_NOT_A_NODE;
+    if (type == WATCH_END) spyLink.state = LINK_ENDED;
+    if (type == WATCH_REFUSED) {
+        spyLink.state = LINK_REFUSED;
+        spyLink.refusal = payload;
+    }
+}
+
+}  // namespace
+
+bool SpyLinkConnect(const std::string& path, std::string& why) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        why = std::strerror(ENAMETOOLONG);
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    spyLink = SpyLink{};
+    spyLink.fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (spyLink.fd < 0 ||
+        connect(spyLink.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        why = std::strerror(errno);
+        SpyLinkClose();
+        return false;
+    }
+    return true;
+}
+
+SpyLinkState SpyLinkReceive() {
+    char bytes[READ_BYTES];
+    const ssize_t got = recv(spyLink.fd, bytes, sizeof bytes, MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
+        spyLink.state = LINK_LOST;
+        return spyLink.state;
+    }
+    if (got > 0) spyLink.received.append(bytes, static_cast<size_t>(got));
+    char type = 0;
+    std::string payload;
+    while (spyLink.state == LINK_OPEN && WatchTakeFrame(spyLink.received, type, payload))
+        TakeFrame(type, payload);
+    return spyLink.state;
+}
+
+void SpyLinkSendKey(const std::string& key) {
+    [[maybe_unused]] ssize_t sent = send(spyLink.fd, key.data(), key.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+void SpyLinkClose() {
+    if (spyLink.fd >= 0) close(spyLink.fd);
+    spyLink.fd = -1;
+}

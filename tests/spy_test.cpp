@@ -1,0 +1,298 @@
+// The sysop's spy through the real programs: a node with a libvterm caller on its line, and
+// gravden-spy on a second pseudo-terminal read into a second libvterm screen.
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "den_steps.h"
+#include "support/board.h"
+#include "support/harness.h"
+#include "support/visit.h"
+
+namespace {
+
+const std::string CTRL_T = "\x14";
+const std::string LEAVE_SPY = "\x1d";  // Ctrl-]
+const char* const SOCKET_NAME = "gravden-node1.sock";
+
+Session StartSpy(const BoardDir& dir, std::vector<std::string> prefix = {}) {
+    RunOptions options = Options({"N1"}, LOCAL_MODE);
+    options.program = GRAVDEN_SPY_BINARY;
+    options.commandPrefix = std::move(prefix);
+    return StartProgram(dir.path, options);
+}
+
+// Waits for text on the spy's screen while the node's output is read as well, so neither stalls.
+::testing::AssertionResult SpyShows(Session& spy, Session& node, const std::string& text) {
+    if (WaitUntil(spy, [&] {
+            Pump(node);
+            return ScreenHolds(spy.console, text);
+        }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the spy does not show \"" << text << "\"\n"
+                                         << DescribeScreen(spy.console);
+}
+
+::testing::AssertionResult SameRows(const Session& spy, const Session& node) {
+    for (int row = 1; row <= 24; ++row) {
+        if (RowText(spy.console, row) != RowText(node.caller, row))
+            return ::testing::AssertionFailure() << "row " << row << " differs\nspy:\n"
+                                                 << DescribeScreen(spy.console) << "caller:\n"
+                                                 << DescribeScreen(node.caller);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Waits until the spy shows the caller's screen on rows 1-24 and the status line on row 25 (the
+// spy's terminal receives a screen in pieces).
+::testing::AssertionResult SpyMirrors(Session& spy, Session& node) {
+    if (WaitUntil(spy, [&] {
+            Pump(node);
+            return SameRows(spy, node) && RowText(spy.console, 25).find("^T = Chat") != std::string::npos;
+        }))
+        return ::testing::AssertionSuccess();
+    return SameRows(spy, node) << "\nrow 25: " << RowText(spy.console, 25);
+}
+
+sockaddr_un SocketAddress(const BoardDir& dir) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    (dir.path + "/" + SOCKET_NAME).copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
+// A client of the watch point that the test drives by hand; -1 when nothing listens.
+int ConnectRaw(const BoardDir& dir) {
+    const sockaddr_un address = SocketAddress(dir);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool PeerClosed(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    return poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
+}
+
+// Everything left to read on a socket whose peer has closed it.
+std::string ReadToEnd(int fd) {
+    std::string all;
+    char buffer[4096];
+    for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+        all.append(buffer, static_cast<size_t>(got));
+    return all;
+}
+
+TEST(Spy, WatchesTypesAndChatsOnADriverModeNode) {
+    BoardDir dir = MakeBoard(DefaultBoard());
+    Session node = StartVisit(dir, DRIVER_MODE);
+    ASSERT_TRUE(WaitForPause(node));
+    struct stat made {};
+    ASSERT_EQ(stat((dir.path + "/" + SOCKET_NAME).c_str(), &made), 0);
+    EXPECT_TRUE(S_ISSOCK(made.st_mode));
+    EXPECT_EQ(made.st_mode & 07777, 0660u);
+
+    // The console as it stands: the caller's screen and the status line.
+    Session spy = StartSpy(dir);
+    ASSERT_TRUE(SpyShows(spy, node, PAUSE_TEXT));
+    ASSERT_TRUE(SpyMirrors(spy, node));
+    EXPECT_EQ(TextAt(spy.console, 25, 6, 40), "Crusher         │ John Caller           ");
+
+    // The spy's keys are the sysop's: one ends the pause.
+    TypeKeys(spy, CONSOLE, " ");
+    ASSERT_TRUE(WaitForBytes(node, CALLER, PROMPT_END));
+    ASSERT_TRUE(SpyShows(spy, node, "Location: Lobby of the Lair"));
+
+    // Ctrl-T breaks in; both sides' text stands on both screens in their colours.
+    TypeKeys(spy, CONSOLE, CTRL_T);
+    ASSERT_TRUE(WaitForText(node, CALLER, "Doctor Crane has broken in to chat with you!"));
+    TypeKeys(spy, CONSOLE, "hi");
+    ASSERT_TRUE(WaitForText(node, CALLER, "hi\u2590"));
+    TypeKeys(node, CALLER, "yo");
+    ASSERT_TRUE(WaitForText(node, CALLER, "hiyo\u2590"));
+    ASSERT_TRUE(SpyMirrors(spy, node));
+    const int row = CursorOf(node.caller).row;
+    const int column = CursorOf(node.caller).column - 4;
+    for (int i = 0; i < 4; ++i) {
+        const int expected = i < 2 ? 12 : 10;  // the sysop in light red, the caller in light green
+        EXPECT_EQ(CellAt(node.caller, row, column + i).fg, expected) << "caller, column " << column + i;
+        EXPECT_EQ(CellAt(spy.console, row, column + i).fg, expected) << "spy, column " << column + i;
+    }
+
+    // A second Ctrl-T ends the chat with the room redrawn.
+    const int prompts = Prompts(node);
+    TypeKeys(spy, CONSOLE, CTRL_T);
+    ASSERT_TRUE(WaitUntil(node, [&] { return Prompts(node) > prompts; }));
+    ASSERT_TRUE(WaitUntil(spy, [&] { return !ScreenHolds(spy.console, "hiyo"); }));
+    ASSERT_TRUE(SpyShows(spy, node, "Location: Lobby of the Lair"));
+
+    // Ctrl-] leaves the spy; the visit goes on.
+    TypeKeys(spy, CONSOLE, LEAVE_SPY);
+    ExitResult left = WaitForExit(spy);
+    EXPECT_TRUE(left.exited);
+    EXPECT_EQ(left.status, 0);
+    EXPECT_TRUE(ScreenHolds(spy.console, "gravden-spy: left node 1; the visit goes on."));
+    ASSERT_TRUE(Command(node, "e"));
+    ASSERT_TRUE(WaitForText(node, CALLER, "Location: "));
+
+    // A spy attached when the caller hangs up ends with a clear line; the socket goes with the node.
+    Session last = StartSpy(dir);
+    ASSERT_TRUE(SpyMirrors(last, node));
+    HangUp(node);
+    EXPECT_TRUE(WaitForExit(node).exited);
+    ExitResult ended = WaitForExit(last);
+    EXPECT_TRUE(ended.exited);
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_TRUE(ScreenHolds(last.console, "gravden-spy: the visit on node 1 has ended."))
+        << DescribeScreen(last.console);
+    EXPECT_FALSE(FileExists(dir, SOCKET_NAME));
+}
+
+TEST(Spy, WithNoNodeRunningNamesTheSocketAndFails) {
+    BoardDir dir = MakeBoard(DefaultBoard());
+    Session spy = StartSpy(dir);
+    ExitResult end = WaitForExit(spy);
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(spy.stderrText.find("no node 1 to watch: " + dir.path + "/" + SOCKET_NAME), std::string::npos)
+        << spy.stderrText;
+}
+
+// The caller walks on from room to room while one spy never reads: it is dropped once its buffer
+// is full, the caller is never held up, and a spy that reads goes on seeing every screen.
+TEST(Spy, AStalledSpyIsDroppedWhileTheCallerGoesOn) {
+    BoardDir dir = MakeBoard(DefaultBoard());
+    Session node = StartVisit(dir, DRIVER_MODE);
+    ASSERT_TRUE(EnterTheDen(node));
+    const int stalled = ConnectRaw(dir);
+    ASSERT_GE(stalled, 0);
+    Session spy = StartSpy(dir);
+    ASSERT_TRUE(SpyShows(spy, node, "Location: Lobby of the Lair"));
+
+    int moves = 0;
+    for (; moves < 100 && !PeerClosed(stalled); ++moves) {
+        const int before = Prompts(node);
+        TypeKeys(node, CALLER, moves % 2 == 0 ? "e" : "r");
+        ASSERT_TRUE(WaitUntil(node, [&] {
+            Pump(spy);
+            return Prompts(node) > before;
+        })) << DescribeScreen(node.caller);
+    }
+    ASSERT_TRUE(PeerClosed(stalled)) << "still attached after " << moves << " rooms";
+    const std::string got = ReadToEnd(stalled);
+    close(stalled);
+    EXPECT_LE(got.size(), 64u * 1024) << "after " << moves << " rooms";
+    EXPECT_EQ(got.substr(0, 4), std::string("H\x01\x00\x01", 4));
+
+    EXPECT_TRUE(SpyMirrors(spy, node));
+    TypeKeys(node, CALLER, moves % 2 == 0 ? "*" : "r*");
+    EXPECT_TRUE(WaitForExit(node).exited);
+    EXPECT_TRUE(WaitForExit(spy).exited);
+}
+
+// In local mode the console and a spy type on one keyboard; an outsider is refused and the node
+// says so among its diagnoses, while a member of the socket's group may watch.
+TEST(Spy, LocalModeMergesKeysAndRefusesOutsiders) {
+    Board board = DefaultBoard();
+    UseLineMode(board, LOCAL_MODE);
+    BoardDir dir = MakeBoard(board);
+    Session node = StartVisit(dir, LOCAL_MODE);
+    ASSERT_TRUE(WaitForPause(node, CONSOLE));
+    // Past the directory's and the socket's permissions, as if they were wider: the node's own
+    // check is what stands in the way.
+    const std::vector<std::string> nobody = {"setpriv", "--reuid=65534", "--regid=65534",
+                                             "--inh-caps=+dac_override", "--ambient-caps=+dac_override"};
+    std::vector<std::string> outsider = nobody;
+    outsider.push_back("--clear-groups");
+    std::vector<std::string> member = nobody;
+    member.push_back("--groups=0");
+
+    Session refused = StartSpy(dir, outsider);
+    ExitResult end = WaitForExit(refused);
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(refused.stderrText.find("node 1 refused to be watched: user 65534 is not the node's user, root "
+                                      "or in group 0."),
+              std::string::npos)
+        << refused.stderrText;
+
+    Session spy = StartSpy(dir, member);
+    ASSERT_TRUE(SpyShows(spy, node, PAUSE_TEXT));
+    TypeKeys(spy, CONSOLE, "x");
+    ASSERT_TRUE(WaitForText(node, CONSOLE, "Location: Lobby of the Lair"));
+    TypeKeys(node, CONSOLE, "e");
+    ASSERT_TRUE(SpyShows(spy, node, "Location: Chamber"));
+    TypeKeys(spy, CONSOLE, "r");
+    ASSERT_TRUE(WaitForText(node, CONSOLE, "Location: Lobby of the Lair"));
+    TypeKeys(node, CONSOLE, "*");
+    EXPECT_TRUE(WaitForExit(node).exited);
+    EXPECT_TRUE(WaitForText(node, CONSOLE, "refused a spy: user 65534"));
+    EXPECT_EQ(WaitForExit(spy).status, 0);
+}
+
+// How a node ends, and what it leaves of its watch point: nothing, except after SIGKILL, and a
+// socket left that way is taken over by the next node.
+struct WayOut {
+    const char* name;
+    std::function<void(Board&)> board;  // the board's change, if any
+    std::function<void(Session&)> end;  // what ends the visit once the socket is there
+    bool fastClock = false;             // a pause on the way out passes ten times as fast
+};
+
+class SocketAfterWayOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(SocketAfterWayOut, IsGone) {
+    Board board = DefaultBoard();
+    if (GetParam().board) GetParam().board(board);
+    BoardDir dir = MakeBoard(board);
+    RunOptions options = Options({"N1"});
+    if (GetParam().fastClock) UseFakeTime(options, "+0 x10");
+    Session node = StartGravden(dir, options);
+    if (GetParam().end) {
+        ASSERT_TRUE(EnterTheDen(node));
+        ASSERT_TRUE(FileExists(dir, SOCKET_NAME));
+        GetParam().end(node);
+    }
+    EXPECT_FALSE(WaitForExit(node).timedOut);
+    EXPECT_FALSE(FileExists(dir, SOCKET_NAME));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spy, SocketAfterWayOut,
+    ::testing::Values(WayOut{"Leave", nullptr, [](Session& run) { TypeKeys(run, CALLER, "*"); }},
+                      WayOut{"HangUp", nullptr, HangUp},
+                      WayOut{"Terminated", nullptr, [](Session& run) { SendSignal(run, SIGTERM); }},
+                      WayOut{"Interrupted", nullptr, [](Session& run) { SendSignal(run, SIGINT); }},
+                      WayOut{"UnknownCaller", [](Board& b) { b.nameList = {"Vexy Smith~Lady Vex"}; },
+                             nullptr},
+                      WayOut{"NoItemTables", [](Board& b) { b.stuff.weaponNames.clear(); }, nullptr, true}),
+    [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+TEST(Spy, ASocketLeftByAKilledNodeIsReplaced) {
+    BoardDir dir = MakeBoard(DefaultBoard());
+    {
+        Session killed = StartVisit(dir, DRIVER_MODE);
+        ASSERT_TRUE(WaitForPause(killed));
+        SendSignal(killed, SIGKILL);
+        EXPECT_EQ(WaitForExit(killed).signal, SIGKILL);
+    }
+    ASSERT_TRUE(FileExists(dir, SOCKET_NAME));
+    EXPECT_EQ(ConnectRaw(dir), -1);
+
+    Session node = StartVisit(dir, DRIVER_MODE);
+    ASSERT_TRUE(WaitForPause(node));
+    Session spy = StartSpy(dir);
+    EXPECT_TRUE(SpyMirrors(spy, node));
+}
+
+}  // namespace
