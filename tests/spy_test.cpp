@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "den_steps.h"
 #include "support/board.h"
 #include "support/harness.h"
 #include "support/visit.h"
@@ -130,9 +129,9 @@ TEST(Spy, WatchesTypesAndChatsOnADriverModeNode) {
     }
 
     // A second Ctrl-T ends the chat with the room redrawn.
-    const int prompts = Prompts(node);
+    const int prompts = PromptCount(node);
     TypeKeys(spy, CONSOLE, CTRL_T);
-    ASSERT_TRUE(WaitUntil(node, [&] { return Prompts(node) > prompts; }));
+    ASSERT_TRUE(WaitUntil(node, [&] { return PromptCount(node) > prompts; }));
     ASSERT_TRUE(WaitUntil(spy, [&] { return !ScreenHolds(spy.console, "hiyo"); }));
     ASSERT_TRUE(SpyShows(spy, node, "Location: Lobby of the Lair"));
 
@@ -181,11 +180,11 @@ TEST(Spy, AStalledSpyIsDroppedWhileTheCallerGoesOn) {
 
     int moves = 0;
     for (; moves < 100 && !PeerClosed(stalled); ++moves) {
-        const int before = Prompts(node);
+        const int before = PromptCount(node);
         TypeKeys(node, CALLER, moves % 2 == 0 ? "e" : "r");
         ASSERT_TRUE(WaitUntil(node, [&] {
             Pump(spy);
-            return Prompts(node) > before;
+            return PromptCount(node) > before;
         })) << DescribeScreen(node.caller);
     }
     ASSERT_TRUE(PeerClosed(stalled)) << "still attached after " << moves << " rooms";

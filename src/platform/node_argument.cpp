@@ -1,7 +1,5 @@
 #include "platform/node_argument.h"
 
-#include <string>
-
 namespace {
 
 bool IsDigit(char c) {
@@ -34,4 +32,13 @@ bool NodeNumberFromCommandLine(std::string_view commandLine, int& node) {
     if (n == std::string::npos) return false;
     node = WholeValueOf(std::string_view(line).substr(n + 1, 2));
     return true;
+}
+
+std::string JoinedArguments(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    return line;
 }

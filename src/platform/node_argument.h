@@ -2,6 +2,7 @@
 // program that is told a node.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // The command line's arguments joined by blanks, upper-cased, leading blanks dropped, two blanks
@@ -9,3 +10,6 @@
 // blanks, a sign, digits, a fraction's first digit of 5 or more rounding up; 0 without digits).
 // Returns false when there is no "N".
 bool NodeNumberFromCommandLine(std::string_view commandLine, int& node);
+
+// The program's arguments (argv[1] on) joined by single blanks: the command line as a host wrote it.
+std::string JoinedArguments(int argc, char** argv);

@@ -46,15 +46,6 @@ const char* const USAGE =
     "\n"
     "See gravden-spy(6).\n";
 
-std::string CommandLine(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
-
 std::string FullPath(const std::string& name) {
     char here[4096];
     if (!getcwd(here, sizeof here)) return name;
@@ -134,7 +125,7 @@ int Farewell(SpyLinkState state) {
 
 int RunSpy(int argc, char** argv) {
     if (AnswerProgramInfo(argc, argv, "gravden-spy", USAGE)) return 0;
-    if (!NodeNumberFromCommandLine(CommandLine(argc, argv), spy.node)) {
+    if (!NodeNumberFromCommandLine(JoinedArguments(argc, argv), spy.node)) {
         std::fputs(USAGE, stderr);
         return 2;
     }

@@ -33,21 +33,13 @@
 #include "platform/diagnosis.h"
 #include "platform/fault.h"
 #include "platform/last_resort.h"
+#include "platform/node_argument.h"
 #include "platform/signals.h"
 #include "platform/watch_point.h"
 
 namespace {
 
 const char* const DATA_DIRECTORY_HINT = "DATA directory not found... please run Install.";
-
-std::string CommandLine(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
 
 // On the local screen and, when standard error is a terminal, there as well, drawn the same way.
 [[noreturn]] void ShowNodeNote() {
@@ -135,7 +127,7 @@ void EnterModule() {
 }  // namespace
 
 void StartUp(int argc, char** argv) {
-    if (!ParseNodeNumber(CommandLine(argc, argv), visit.NodeNumber)) ShowNodeNote();
+    if (!ParseNodeNumber(JoinedArguments(argc, argv), visit.NodeNumber)) ShowNodeNote();
     DiagnosisSetNode(visit.NodeNumber);
     WatchPointStart(visit.NodeNumber);
     PrepareRun();
