@@ -1,11 +1,10 @@
-// The local keyboard: keys queued by tests, then the keys of the console view's terminal, then
-// those typed at spies (watch_point.h).
+// The local keyboard: keys queued by tests, then the keys of the console view's terminal and those
+// typed at spies (watch_point.h), in the order they came.
 #include "platform/keyboard.h"
 
 #include <deque>
 
 #include "platform/console_view.h"
-#include "platform/watch_point.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ std::string KeyboardRead() {
     if (!keyboard.queued.empty()) return PopFront(keyboard.queued);
     if (keyboard.pending.empty()) DrainView();
     if (!keyboard.pending.empty()) return PopFront(keyboard.pending);
-    return WatchPointReadKey();
+    return "";
 }
 
 int KeyboardFd() {
@@ -46,7 +45,11 @@ int KeyboardFd() {
 }
 
 bool KeyboardQueued() {
-    return !keyboard.queued.empty() || !keyboard.pending.empty() || WatchPointKeyWaiting();
+    return !keyboard.queued.empty() || !keyboard.pending.empty();
+}
+
+void KeyboardTyped(const std::string& key) {
+    keyboard.pending.push_back(key);
 }
 
 void KeyboardQueueForTest(const std::string& key) {

@@ -17,13 +17,15 @@
 
 #include "platform/console.h"
 #include "platform/diagnosis.h"
+#include "platform/keyboard.h"
 #include "platform/watch_protocol.h"
 
 namespace {
 
 constexpr int LISTEN_BACKLOG = 4;
-constexpr size_t READ_BYTES = 256;  // keys taken from one spy per wake-up
-constexpr size_t KEYS_HELD = 64;    // keys queued before spies are read no further
+// Keys taken from one spy per wake-up. The wait polls again only once every key is read, so a
+// spy that types faster than the node reads waits in its own socket.
+constexpr size_t READ_BYTES = 256;
 
 // Signals that end the program without passing its way out; the socket file goes with them.
 constexpr int FATAL_SIGNALS[] = {SIGINT, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
@@ -40,7 +42,6 @@ struct WatchState {
     ino_t inode = 0;
     gid_t group = 0;                     // the socket file's group: its members may watch
     std::vector<Spy> spies;              // attached spies, in order of arrival
-    std::deque<std::string> keys;        // keys typed at spies, not yet read
     ConsoleState sent;                   // the console as every spy has it
     unsigned long long sentVersion = 0;  // console.version when `sent` was taken
     bool hooksSet = false;               // atexit and signal handlers installed
@@ -203,11 +204,13 @@ void AcceptSpies() {
 
 // Reads what a spy sent; false when it has gone (end of file or an error).
 bool ReadSpy(Spy& spy) {
-    if (watch.keys.size() >= KEYS_HELD) return true;
     char bytes[READ_BYTES];
     const ssize_t got = recv(spy.fd, bytes, sizeof bytes, MSG_DONTWAIT);
     if (got > 0) {
-        WatchReadKeys(std::string_view(bytes, static_cast<size_t>(got)), spy.pendingZero, watch.keys);
+        std::deque<std::string> keys;
+        WatchReadKeys(std::string_view(bytes, static_cast<size_t>(got)), spy.pendingZero, keys);
+        for (const std::string& key : keys)
+            KeyboardTyped(key);
         return true;
     }
     return got < 0 && (errno == EAGAIN || errno == EINTR);
@@ -251,7 +254,6 @@ void WatchPointStop() {
         close(spy.fd);
     }
     watch.spies.clear();
-    watch.keys.clear();
     close(watch.listenFd);
     watch.listenFd = -1;
     WatchPointRemoveSocketFile();
@@ -292,17 +294,6 @@ void WatchPointService(const pollfd* fds, int count) {
             break;
         }
     }
-}
-
-std::string WatchPointReadKey() {
-    if (watch.keys.empty()) return "";
-    std::string key = std::move(watch.keys.front());
-    watch.keys.pop_front();
-    return key;
-}
-
-bool WatchPointKeyWaiting() {
-    return !watch.keys.empty();
 }
 
 int WatchPointSpyCount() {

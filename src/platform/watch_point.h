@@ -35,13 +35,10 @@ void WatchPointFlush();
 
 // Puts the watch point's descriptors (the listener and each spy) into fds, at most
 // WATCH_POLL_DESCRIPTORS; returns how many. After the poll, hand the same entries to
-// WatchPointService: it takes new spies and their keys, and drops spies that left.
+// WatchPointService: it takes new spies, hands their keys to the keyboard (KeyboardTyped) and
+// drops spies that left.
 int WatchPointPollDescriptors(pollfd* fds);
 void WatchPointService(const pollfd* fds, int count);
-
-// The next key a spy typed ("" when none), in KeyboardRead's form.
-std::string WatchPointReadKey();
-bool WatchPointKeyWaiting();
 
 // Spies attached now, for tests.
 int WatchPointSpyCount();
