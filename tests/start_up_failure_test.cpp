@@ -174,4 +174,27 @@ TEST(StartUp, EmptyLineAfterTheCallerIsNeverRead) {
     EXPECT_TRUE(WaitForText(run, CALLER, "PresS AnY KeY"));
 }
 
+// A host file can hold any byte: a data directory with an escape sequence in it reaches the
+// sysop's screen and GRAVDEN_LOG in ^X forms, and never raw.
+TEST(StartUp, ControlBytesOfAHostFileReachTheDiagnosisAsCaretForms) {
+    Board board = DefaultBoard();
+    UseLineMode(board, LOCAL_MODE);
+    BoardDir dir = MakeBoard(board);
+    Board moved = board;
+    moved.dataDirectory = "no\x1b[2Jwhere/";
+    WriteFile(dir, HostConfigName(1), HostConfigBytes(moved));
+    RunOptions options = Options({"N1"}, LOCAL_MODE);
+    UseFakeTime(options, "+0 x10");
+    options.environment.push_back("GRAVDEN_LOG=" + dir.path + "/named.log");
+    Session run = StartGravden(dir, options);
+    EXPECT_TRUE(WaitForText(run, CONSOLE, "open no^[[2Jwhere/Modulex.dat"));
+    ExitResult end = WaitForExit(run, 10);
+    ASSERT_TRUE(end.exited);
+    const std::string logged = ReadFile(dir, "named.log");
+    EXPECT_NE(logged.find(" node 1 gravden: Sysop: Fatal Error encountered!\n"), std::string::npos) << logged;
+    EXPECT_NE(logged.find(": open no^[[2Jwhere/Modulex.dat: "), std::string::npos) << logged;
+    EXPECT_EQ(logged.find('\x1b'), std::string::npos) << logged;
+    EXPECT_EQ(run.console.raw.find("no\x1b[2J"), std::string::npos);
+}
+
 }  // namespace
