@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"NegotiationIsDropped",
                    {{0, IAC + "\xfd\x03" + IAC + "\xfd\x01" + IAC + "\xfb\x18" + IAC + "\xfc\x1f" + "L"}},
                    "L"},
-        StreamCase{"WindowSizeIsDropped", {{0, IAC + "\xfa\x1f\x00\x50\x00\x18" + IAC + "\xf0" + "?"}}, "?"},
+        StreamCase{"WindowSizeIsDropped", {{0, IAC + "\xfa\x1f\x00\x50\x00\x18"s + IAC + "\xf0" + "?"}}, "?"},
         StreamCase{"Escaped255InsideASubnegotiation",
                    {{0, IAC + "\xfa\x18" + IAC + IAC + "x" + IAC + "\xf0q"}},
                    "q"},

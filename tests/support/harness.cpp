@@ -1,7 +1,9 @@
 // The end-to-end harness: process start-up, pseudo-terminals and the pump.
 #include "support/harness.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -106,6 +108,69 @@ bool OpenLine(LineEnds& line, DriverLine kind) {
     }
     SetNonBlocking(line.harnessRead);
     SetNonBlocking(line.harnessWrite);
+    return true;
+}
+
+// A listener on 127.0.0.1 at a port the system picks; -1 when there is none.
+int ListenOnLoopback(int& port) {
+    int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 1) != 0 ||
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(listener);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return listener;
+}
+
+// The telnet client on the pseudo-terminal's slave, calling the port.
+pid_t StartTelnetClient(int slave, int port) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        dup2(slave, fd);
+    close_range(3, ~0U, 0);
+    const std::string portText = std::to_string(port);
+    execlp("telnet", "telnet", "127.0.0.1", portText.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// Accepts the client's call within a few seconds and asks it for character mode.
+int AcceptCall(int listener) {
+    pollfd waiting{listener, POLLIN, 0};
+    if (poll(&waiting, 1, 10000) <= 0) return -1;
+    int call = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const char characterMode[] = "\xff\xfb\x01\xff\xfb\x03";  // IAC WILL ECHO, IAC WILL SGA
+    if (call >= 0 && write(call, characterMode, 6) != 6) CloseFd(call);
+    return call;
+}
+
+bool OpenTelnetLine(LineEnds& line, pid_t& client) {
+    int port = 0;
+    int listener = ListenOnLoopback(port);
+    if (listener < 0) return false;
+    PtyPair pty;
+    if (!OpenPty(pty, 24, 80)) {
+        close(listener);
+        return false;
+    }
+    client = StartTelnetClient(pty.slave, port);
+    CloseFd(pty.slave);
+    int call = client > 0 ? AcceptCall(listener) : -1;
+    close(listener);
+    if (call < 0) {
+        CloseFd(pty.master);
+        return false;
+    }
+    line = LineEnds{pty.master, pty.master, call, call, ""};
     return true;
 }
 
@@ -286,6 +351,11 @@ void KillAndReap(Session& run) {
         run.ended = true;
         run.waitStatus = status;
     }
+    if (run.clientPid > 0) {
+        kill(run.clientPid, SIGKILL);
+        waitpid(run.clientPid, nullptr, 0);
+        run.clientPid = -1;
+    }
     CloseFd(run.lineFd);
     CloseFd(run.lineInputFd);
     CloseFd(run.lineSlaveFd);
@@ -304,6 +374,7 @@ Session& Session::operator=(Session&& other) noexcept {
     if (this == &other) return *this;
     KillAndReap(*this);
     pid = std::exchange(other.pid, -1);
+    clientPid = std::exchange(other.clientPid, -1);
     mode = other.mode;
     directory = std::move(other.directory);
     linePath = std::move(other.linePath);
@@ -338,7 +409,7 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
     Session run;
     run.mode = options.mode;
     run.directory = directory;
-    run.caller = MakeScreen(24, 80, true);
+    run.caller = MakeScreen(24, 80, !options.callerUtf8);
     run.console = MakeScreen(options.consoleRows, options.consoleColumns, false);
 
     // Typing into a line the program has already closed must fail, not end the test run.
@@ -346,7 +417,12 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
     LineEnds line;
     PtyPair console;
     DriverLine kind = options.mode == DRIVER_MODE ? options.driverLine : LINE_PTY;
-    if (options.mode != LOCAL_MODE && !OpenLine(line, kind)) {
+    if (kind == LINE_TELNET && options.mode == DRIVER_MODE) {
+        if (!OpenTelnetLine(line, run.clientPid)) {
+            ADD_FAILURE() << "no telnet call over 127.0.0.1: " << strerror(errno);
+            return run;
+        }
+    } else if (options.mode != LOCAL_MODE && !OpenLine(line, kind)) {
         ADD_FAILURE() << "cannot open the line: " << strerror(errno);
         return run;
     }

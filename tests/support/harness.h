@@ -44,7 +44,13 @@ enum LineMode {
 
 // What the caller's line is in driver mode: a pseudo-terminal (most hosts), a socket, or a pair of
 // pipes (the program's standard input from one, its standard output into the other).
-enum DriverLine { LINE_PTY, LINE_SOCKET, LINE_PIPES };
+//
+// LINE_TELNET is a real caller: the Debian telnet client on a pseudo-terminal of its own, connected
+// to a listener the harness runs on 127.0.0.1. The harness accepts the call, asks the client for
+// character mode (IAC WILL ECHO, IAC WILL SGA) as a host does, and hands the accepted TCP socket to
+// the program as its standard input and output, without reading the client's answers. The caller's
+// screen is the client's terminal, and keys are typed at the client.
+enum DriverLine { LINE_PTY, LINE_SOCKET, LINE_PIPES, LINE_TELNET };
 
 // Which screen a call is about.
 enum Side { CALLER, CONSOLE };
@@ -72,6 +78,9 @@ struct RunOptions {
     bool lineIsControllingTerminal = false;
     // Driver mode only: what the line is.
     DriverLine driverLine = LINE_PTY;
+    // The caller's screen takes UTF-8, as a terminal does that the host runs with
+    // GRAVDEN_CHARSET=UTF-8; otherwise it takes CP437.
+    bool callerUtf8 = false;
 };
 
 // Runs the program on a faked clock: libfaketime preloaded with the given FAKETIME setting, such as
@@ -103,6 +112,7 @@ struct Screen {
 // A running (or ended) program. (Not named Run: inside a TEST body that name is gtest's.)
 struct Session {
     pid_t pid = -1;
+    pid_t clientPid = -1;  // the telnet client of a LINE_TELNET line
     LineMode mode = DRIVER_MODE;
     std::string directory;   // the board directory, the program's current directory
     std::string linePath;    // slave path of the caller's line, when there is one

@@ -73,6 +73,30 @@ TEST_F(InputTest, GetKeyReturnsAndEchoesKeys) {
     }
 }
 
+// What today's clients send for one key is one key at GetKey, or none; "z" ends each stream.
+TEST_F(InputTest, GetKeyTakesEachKeyOfTheCallersLineOnce) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"\r\n\r" + std::string(1, '\0') + "z", {"\r", "\r", "z"}},
+        {std::string("\xff\xfd\x03\xff\xfd\x01\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0z", 16), {"z"}},
+        {ESC + "[A" + ESC + "OP" + ESC + "[15~z", {"z"}},
+        {"a\x7fz", {"a", "\b", "z"}},
+        {ESC, {ESC}},  // alone: handed on after its pause
+    };
+    for (const Case& c : cases) {
+        TestLine line;
+        line.Type(c.typed);
+        std::vector<std::string> keys;
+        while (keys.size() < c.keys.size())
+            keys.push_back(GetKey());
+        EXPECT_EQ(keys, c.keys) << Printable(c.typed);
+        EXPECT_EQ(SerialCharReady(), 0) << Printable(c.typed);
+    }
+}
+
 TEST_F(InputTest, GetKeyTakesTheCallersCharacterOverALocalKey) {
     TestLine line;
     line.Type("z");
