@@ -84,7 +84,8 @@ TEST(Tick, AFaultInsideTheTickLeavesNoPauseSpinning) {
 }
 
 // Output reaches the tick through its seam: a due tick draws the clock between two characters of
-// the local copy and puts the writer's colours back.
+// the local copy (the writer takes a safe point every 64 characters) and puts the writer's colours
+// back.
 TEST(Tick, ADueTickDrawsTheClockBetweenTwoCharacters) {
     ResetTerminalForTest();
     const std::string ESC = "\x1b";
@@ -94,14 +95,14 @@ TEST(Tick, ADueTickDrawsTheClockBetweenTwoCharacters) {
     TickInstallSuspended();
     TickResume();
     WaitQuietly(TICK_INTERVAL + 0.05);
-    LocalAnsiWrite("ab" + ESC + "[1;33;44mcd");  // the tick runs after the "a"
+    LocalAnsiWrite(std::string(64, 'a') + "b" + ESC + "[1;33;44mcd");  // the tick runs before the "b"
     TickOff();
     EXPECT_EQ(ConsoleRowText(25).substr(54, 9), "4:59     ");
-    EXPECT_EQ(ConsoleRowText(3).substr(6, 4), "abcd");
-    EXPECT_EQ(console.cells[2][7].fg, 3);  // "b" in the colours the tick put back
-    EXPECT_EQ(console.cells[2][7].bg, 4);
-    EXPECT_EQ(console.cells[2][9].fg, 14);
-    EXPECT_EQ(console.column, 11);
+    EXPECT_EQ(ConsoleRowText(3).substr(6, 67), std::string(64, 'a') + "bcd");
+    EXPECT_EQ(console.cells[2][70].fg, 3);  // "b" in the colours the tick put back
+    EXPECT_EQ(console.cells[2][70].bg, 4);
+    EXPECT_EQ(console.cells[2][71].fg, 14);
+    EXPECT_EQ(console.column, 74);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ namespace {
 
 constexpr char ESC = 27;
 constexpr int ABSENT = -1;
+constexpr size_t SAFE_POINT_SPACING = 64;  // characters between two safe points: a few microseconds
 
 // The decimal number formed by the digits at the start of the `count` characters from 1-based
 // `position` of the pending text; 0 when there are none.
@@ -151,7 +152,9 @@ void LocalAnsiWrite(std::string_view text) {
     std::string pending;
     const bool portInUse = PortInUse();
     for (size_t i = 0; i < text.size(); ++i) {
-        if (i > 0) SafePoint();  // a due tick draws the clock between two characters
+        // A due tick draws the clock between two characters; asking the clock at every one of them
+        // would cost more than drawing them.
+        if (i > 0 && i % SAFE_POINT_SPACING == 0) SafePoint();
         if (portInUse && SerialCarrierFlag()) EndVisit(VISIT_CARRIER_LOST);
         const char c = text[i];
         if (c == '\n') continue;
