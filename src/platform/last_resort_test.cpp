@@ -107,20 +107,22 @@ TEST(LastResort, PutsTheKeptTerminalModesBack) {
 // A program that does not answer a termination signal (here: one that only sleeps) is ended by
 // the grace timer, with status 0.
 TEST(LastResort, EndsAProgramThatIgnoresATerminationSignal) {
-    ChildEnd end = RunChild([] {
-        LastResortSetProgram("probe");
-        SignalsInstall();
-        SignalsEndWithinGrace();
-        raise(SIGTERM);
-        for (int i = 0; i < 50; ++i)
-            usleep(100000);
-    });
-    EXPECT_TRUE(end.exited);
-    EXPECT_EQ(end.status, 0);
-    EXPECT_EQ(end.standardError, LINE);
-    std::cout << "[ figure   ] ended " << end.seconds << " s after SIGTERM (grace " << TERMINATION_GRACE
-              << " s)\n";
-    EXPECT_LT(end.seconds, 4.0) << "the five seconds of sleep were not cut";
+    for (int signalNumber : {SIGTERM, SIGHUP}) {
+        ChildEnd end = RunChild([signalNumber] {
+            LastResortSetProgram("probe");
+            SignalsInstall();
+            SignalsEndWithinGrace();
+            raise(signalNumber);
+            for (int i = 0; i < 50; ++i)
+                usleep(100000);
+        });
+        EXPECT_TRUE(end.exited) << signalNumber;
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(end.standardError, LINE);
+        std::cout << "[ figure   ] ended " << end.seconds << " s after signal " << signalNumber << " (grace "
+                  << TERMINATION_GRACE << " s)\n";
+        EXPECT_LT(end.seconds, 4.0) << "the five seconds of sleep were not cut";
+    }
 }
 
 }  // namespace
