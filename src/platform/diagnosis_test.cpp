@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -140,6 +141,9 @@ TEST_F(Diagnosis, FallbackLogOnlyWithoutSystemLog) {
     fs::create_symlink(dir / "target", dir / "GRAVDEN.LOG");
     DiagnosisReport("through the link");
     EXPECT_EQ(ReadAll(dir / "target"), "kept");
+    fs::remove(dir / "GRAVDEN.LOG");
+    ASSERT_EQ(mkfifo((dir / "GRAVDEN.LOG").c_str(), 0600), 0);
+    DiagnosisReport("into a pipe nobody reads");  // returns at once
     fs::remove(dir / "GRAVDEN.LOG");
 
     const fs::path socketPath = dir / "log-socket";
