@@ -52,12 +52,14 @@ TEST(MazoriaSide, InstalledProgramsPlayAVisitStartedFromIgmDat) {
                            output));
     const std::string bin = prefix + "/bin/";
 
-    // Both programs carry the one version.
-    std::string moduleVersion, setupVersion;
+    // The programs carry the one version.
+    std::string moduleVersion, setupVersion, spyVersion;
     ASSERT_TRUE(RunCommand(Quoted(bin + "gravden") + " --version", moduleVersion));
     ASSERT_TRUE(RunCommand(Quoted(bin + "gravden-setup") + " --version", setupVersion));
     ASSERT_EQ(moduleVersion.rfind("gravden ", 0), 0u) << moduleVersion;
     EXPECT_EQ("gravden-setup " + moduleVersion.substr(8), setupVersion);
+    ASSERT_TRUE(RunCommand(Quoted(bin + "gravden-spy") + " --version", spyVersion));
+    EXPECT_EQ("gravden-spy " + moduleVersion.substr(8), spyVersion);
 
     // The sysop installs the module from the installed setup program.
     std::filesystem::create_directory(dir.path + "/gsd");

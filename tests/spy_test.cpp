@@ -157,14 +157,31 @@ TEST(Spy, WatchesTypesAndChatsOnADriverModeNode) {
     EXPECT_FALSE(FileExists(dir, SOCKET_NAME));
 }
 
-TEST(Spy, WithNoNodeRunningNamesTheSocketAndFails) {
+// Usage and version as the other programs; with no node running, the socket looked for is named.
+TEST(Spy, CommandLines) {
     BoardDir dir = MakeBoard(DefaultBoard());
-    Session spy = StartSpy(dir);
-    ExitResult end = WaitForExit(spy);
-    EXPECT_TRUE(end.exited);
-    EXPECT_EQ(end.status, 1);
-    EXPECT_NE(spy.stderrText.find("no node 1 to watch: " + dir.path + "/" + SOCKET_NAME), std::string::npos)
-        << spy.stderrText;
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string shown;  // on the terminal or standard error
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: gravden-spy N<node>"},
+        {{"--version"}, 0, "gravden-spy "},
+        {{}, 2, "Usage: gravden-spy N<node>"},
+        {{"n7"}, 1, "no node 7 to watch: " + dir.path + "/gravden-node7.sock: No such file or directory."},
+    };
+    for (const Case& c : cases) {
+        RunOptions options = Options(c.arguments, LOCAL_MODE);
+        options.program = GRAVDEN_SPY_BINARY;
+        Session spy = StartProgram(dir.path, options);
+        ExitResult end = WaitForExit(spy);
+        EXPECT_TRUE(end.exited);
+        EXPECT_EQ(end.status, c.status) << testing::PrintToString(c.arguments);
+        EXPECT_TRUE(ScreenHolds(spy.console, c.shown) || spy.stderrText.find(c.shown) != std::string::npos)
+            << testing::PrintToString(c.arguments) << "\n"
+            << DescribeScreen(spy.console) << spy.stderrText;
+    }
 }
 
 // The caller walks on from room to room while one spy never reads: it is dropped once its buffer

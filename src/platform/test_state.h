@@ -11,9 +11,11 @@
 #include "platform/keyboard.h"
 #include "platform/serial.h"
 #include "platform/signals.h"
+#include "platform/watch_point.h"
 
 inline void PlatformResetForTest() {
-    ConsoleViewResetForTest();  // first: stopping the view may still report kept diagnoses
+    WatchPointStop();           // first: its spies are told the end while the rest still stands
+    ConsoleViewResetForTest();  // then the view, which may still report kept diagnoses
     ConsoleReset();
     KeyboardResetForTest();
     SerialResetForTest();

@@ -95,16 +95,18 @@ bool BindSocket(int fd, const sockaddr_un& address) {
     return bound;
 }
 
-// True when a socket file lies at the path and nobody listens on it: a node that is gone left it.
-bool StaleSocketAt(const sockaddr_un& address) {
+// Why the file at the socket's path must stay, or "" when it may go: a socket nobody listens on,
+// left by a node that is gone.
+std::string WhyItStays(const sockaddr_un& address) {
     struct stat found {};
-    if (lstat(address.sun_path, &found) != 0 || !S_ISSOCK(found.st_mode)) return false;
+    if (lstat(address.sun_path, &found) != 0) return "";
+    if (!S_ISSOCK(found.st_mode)) return "a file that is no socket has its name";
     const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0) return false;
+    if (probe < 0) return std::string("cannot make a socket: ") + std::strerror(errno);
     const bool refused = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
                          errno == ECONNREFUSED;
     close(probe);
-    return refused;
+    return refused ? "" : "a running node listens on it";
 }
 
 bool Listen(const sockaddr_un& address) {
@@ -114,20 +116,23 @@ bool Listen(const sockaddr_un& address) {
         return false;
     }
     bool bound = BindSocket(fd, address);
-    if (!bound && errno == EADDRINUSE && StaleSocketAt(address)) {
-        unlink(address.sun_path);
-        bound = BindSocket(fd, address);
-    }
-    if (!bound) {
-        Report(errno == EADDRINUSE ? "in use by a running node; this node runs without a watch point"
-                                   : std::string("cannot be made: ") + std::strerror(errno));
-        close(fd);
-        return false;
+    std::string why = bound ? "" : std::strerror(errno);
+    if (!bound && errno == EADDRINUSE) {
+        why = WhyItStays(address);
+        if (why.empty()) {
+            unlink(address.sun_path);
+            bound = BindSocket(fd, address);
+            if (!bound) why = std::strerror(errno);
+        }
     }
     struct stat made {};
-    if (stat(address.sun_path, &made) != 0 || listen(fd, LISTEN_BACKLOG) != 0) {
-        Report(std::string("cannot listen: ") + std::strerror(errno));
+    if (bound && (lstat(address.sun_path, &made) != 0 || listen(fd, LISTEN_BACKLOG) != 0)) {
+        why = std::strerror(errno);
         unlink(address.sun_path);
+        bound = false;
+    }
+    if (!bound) {
+        Report(why + "; this node runs without a watch point");
         close(fd);
         return false;
     }
