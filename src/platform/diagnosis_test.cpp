@@ -55,28 +55,12 @@ std::string ReadAll(const fs::path& path) {
 
 // Each test runs in a directory of its own, with no system log unless it makes one and no
 // GRAVDEN_LOG unless it sets one.
-class Diagnosis : public PlatformTest {
+class Diagnosis : public PlatformDirTest {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        char pattern[] = "/tmp/gravden-diagnosis-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        previous = fs::current_path();
-        fs::current_path(dir);
-        unsetenv("GRAVDEN_LOG");
-        DiagnosisResetForTest((dir / "no-log-here").c_str());
+        PlatformDirTest::SetUp();
         DiagnosisSetProgram("gravden-test");
     }
-    void TearDown() override {
-        unsetenv("GRAVDEN_LOG");
-        DiagnosisResetForTest("/dev/log");
-        fs::current_path(previous);
-        fs::remove_all(dir);
-        PlatformTest::TearDown();
-    }
-    fs::path dir;
-    fs::path previous;
 };
 
 TEST_F(Diagnosis, ReachesStandardErrorOnlyUntilTheConsoleIsKnown) {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -29,4 +32,28 @@ inline void PlatformResetForTest() {
 struct PlatformTest : ::testing::Test {
     void SetUp() override { PlatformResetForTest(); }
     void TearDown() override { PlatformResetForTest(); }
+};
+
+// A PlatformTest in a temporary directory of its own, with no system log (diagnoses find none to
+// send to) and no GRAVDEN_LOG unless the test sets one.
+struct PlatformDirTest : PlatformTest {
+    void SetUp() override {
+        PlatformTest::SetUp();
+        char pattern[] = "/tmp/gravden-platform-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        unsetenv("GRAVDEN_LOG");
+        DiagnosisResetForTest((dir / "no-log-here").c_str());
+    }
+    void TearDown() override {
+        unsetenv("GRAVDEN_LOG");
+        DiagnosisResetForTest("/dev/log");
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(dir);
+        PlatformTest::TearDown();
+    }
+    std::filesystem::path dir;       // the test's directory, the current one while it runs
+    std::filesystem::path previous;  // the current directory before
 };

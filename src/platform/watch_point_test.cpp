@@ -7,7 +7,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,25 +82,12 @@ std::string FrameTypes(std::string bytes, ConsoleState& screen) {
 }
 
 // Each test in a directory of its own, with diagnoses caught in a log file there.
-class WatchPoint : public PlatformTest {
+class WatchPoint : public PlatformDirTest {
   protected:
     void SetUp() override {
-        PlatformTest::SetUp();
-        char pattern[] = "/tmp/gravden-watch-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        previous = fs::current_path();
-        fs::current_path(dir);
+        PlatformDirTest::SetUp();
         setenv("GRAVDEN_LOG", (dir / "diagnoses.log").c_str(), 1);
-        DiagnosisResetForTest((dir / "no-log-here").c_str());
         DiagnosisConsoleKnown();  // the log file alone, not standard error
-    }
-    void TearDown() override {
-        unsetenv("GRAVDEN_LOG");
-        DiagnosisResetForTest("/dev/log");
-        fs::current_path(previous);
-        fs::remove_all(dir);
-        PlatformTest::TearDown();
     }
     std::string Diagnoses() {
         std::ifstream in(dir / "diagnoses.log");
@@ -109,8 +95,6 @@ class WatchPoint : public PlatformTest {
         text << in.rdbuf();
         return text.str();
     }
-    fs::path dir;
-    fs::path previous;
 };
 
 TEST_F(WatchPoint, ShowsTheConsoleTakesKeysAndEnds) {
