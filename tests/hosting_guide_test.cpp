@@ -1,0 +1,233 @@
+// The host guide, docs/hosting.md, run as a sysop would run it on a fresh machine, then a call to
+// the node it sets up. The guide's shell blocks run in order, as root, in a temporary root:
+//   - the guide's absolute paths (/srv/mazoria, /etc/systemd/system, /usr/bin/gravden...) are
+//     moved below that root, and the package's apt-get line installs the build there instead;
+//   - systemctl works on that root offline (--root; daemon-reload and --now need a running
+//     manager and are left out), and the units are checked with systemd-analyze verify;
+//   - the block marked "sh setup" runs on a console pty, answered as the guide says;
+//   - Mazoria is a stand-in script that starts the module from IGM.DAT's command line.
+// The call is then what systemd does for the socket unit: the service's command, as its user and
+// group, with its umask, in its working directory, with a socket as standard input and output.
+// The board's user and group are real (the guide makes them) and are removed afterwards.
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/board.h"
+#include "support/harness.h"
+#include "support/setup_session.h"
+#include "support/visit.h"
+
+namespace {
+
+constexpr const char* BOARD_USER = "mazoria";
+
+struct GuideBlock {
+    std::string kind;  // the fence's info string: "sh" or "sh setup"
+    std::string text;
+};
+
+std::vector<GuideBlock> ShellBlocks(const std::string& markdown) {
+    std::vector<GuideBlock> blocks;
+    std::istringstream lines(markdown);
+    std::string line;
+    GuideBlock* open = nullptr;
+    while (std::getline(lines, line)) {
+        if (open == nullptr && line.starts_with("```sh")) {
+            blocks.push_back({line.substr(3), ""});
+            open = &blocks.back();
+        } else if (open != nullptr && line == "```") {
+            open = nullptr;
+        } else if (open != nullptr) {
+            open->text += line + "\n";
+        }
+    }
+    return blocks;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+::testing::AssertionResult RunShell(const std::string& script) {
+    FILE* pipe = popen(("sh -e -c '" + script + "' 2>&1").c_str(), "r");
+    if (pipe == nullptr) return ::testing::AssertionFailure() << "cannot start sh";
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    if (pclose(pipe) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << script << "\nfailed:\n" << output;
+}
+
+// Quotes text for the single-quoted script of RunShell.
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = text;
+    ReplaceAll(quoted, "'", "'\\''");
+    return quoted;
+}
+
+// The user and group left by an earlier run that was killed go; a real account of that name
+// stops the test, which would otherwise take it over.
+bool BoardAccountFree() {
+    if (passwd* user = getpwnam(BOARD_USER)) {
+        if (!std::string(user->pw_dir).starts_with("/tmp/")) return false;
+        std::system("userdel mazoria 2>/dev/null");
+    }
+    if (getgrnam(BOARD_USER) != nullptr) std::system("groupdel mazoria 2>/dev/null");
+    return getpwnam(BOARD_USER) == nullptr && getgrnam(BOARD_USER) == nullptr;
+}
+
+struct AccountsRemoved {
+    ~AccountsRemoved() { std::system("userdel mazoria 2>/dev/null; groupdel mazoria 2>/dev/null"); }
+};
+
+// One run at a time on the machine: the accounts are the machine's.
+struct MachineLock {
+    int fd = open("/tmp/gravden-hosting-guide.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    MachineLock() { flock(fd, LOCK_EX); }
+    ~MachineLock() { close(fd); }
+};
+
+// The value of `key=` in a unit file.
+std::string UnitValue(const std::string& unit, const std::string& key) {
+    std::istringstream lines(unit);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+    }
+    return {};
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// Mazoria's part: the node's number from N<node>, the module's command line from IGM.DAT.
+const char* MAZORIA_STAND_IN =
+    "#!/bin/sh\n"
+    "node=${1#N}\n"
+    "set -- $(sed -n 2p IGM.DAT | tr -d '\\r' | sed \"s/[*]/$node/\")\n"
+    "\"$@\"\n";
+
+TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
+    if (geteuid() != 0) GTEST_SKIP() << "the guide is run as root";
+    MachineLock lock;
+    if (!BoardAccountFree()) GTEST_SKIP() << "this machine has an account named mazoria";
+    AccountsRemoved removeAccounts;
+
+    // The fresh machine below a temporary root, with Mazoria installed in /srv/mazoria.
+    BoardDir root;
+    const std::string mazoria = root.path + "/srv/mazoria";
+    std::filesystem::permissions(root.path, std::filesystem::perms(0755));
+    std::filesystem::create_directories(root.path + "/etc/systemd/system");
+    std::filesystem::create_directories(mazoria);
+    Board board = DefaultBoard();
+    board.dataDirectory = mazoria + "/data/";
+    board.newsFile = mazoria + "/data/NEWS.ASC";
+    board.timeLeft = " 7,30\r\n";  // written back in the module's own form
+    WriteBoard(mazoria, board);
+    {
+        std::ofstream standIn(mazoria + "/mazoria");
+        standIn << MAZORIA_STAND_IN;
+    }
+    std::filesystem::permissions(mazoria + "/mazoria", std::filesystem::perms(0755));
+
+    const std::string guide = ReadText(std::string(GRAVDEN_SOURCE_DIR) + "/docs/hosting.md");
+    std::vector<GuideBlock> blocks = ShellBlocks(guide);
+    ASSERT_GE(blocks.size(), 5u);
+    const std::string preamble =
+        "systemctl() { [ \"$1\" = daemon-reload ] && return 0; a=; for w; do [ \"$w\" = --now ] || "
+        "a=\"$a $w\"; done; command systemctl --quiet --root=" +
+        root.path + " $a; }\n";
+    for (GuideBlock& block : blocks) {
+        ReplaceAll(block.text, "/srv/mazoria", mazoria);
+        ReplaceAll(block.text, "/etc/systemd/system", root.path + "/etc/systemd/system");
+        ReplaceAll(block.text, "/usr/bin/gravden", root.path + "/usr/bin/gravden");
+        ReplaceAll(block.text, "apt-get install ./build-package/gravden_*.deb",
+                   std::string("\"") + GRAVDEN_CMAKE + "\" --install \"" + GRAVDEN_BUILD_DIR +
+                       "\" --prefix \"" + root.path + "/usr\" >/dev/null");
+        SCOPED_TRACE(block.text);
+        if (block.kind == "sh") {
+            ASSERT_TRUE(RunShell(ShellQuoted(preamble + block.text)));
+            continue;
+        }
+        ASSERT_EQ(block.kind, "sh setup");
+        RunOptions options = Options({"-c", block.text}, LOCAL_MODE);
+        options.program = "/bin/sh";
+        Session setup = StartProgram(mazoria, options);
+        ASSERT_TRUE(WaitForText(setup, CONSOLE, "3) Exit from Setup")) << setup.stderrText;
+        ASSERT_TRUE(EnterPaths(setup, "a", mazoria + "/", mazoria + "/gsd/"));
+        ASSERT_TRUE(ConfirmAndWaitForReport(setup));
+        EXPECT_TRUE(ScreenHolds(setup.console, "-- GRAVDEN.EXE now starts "))
+            << DescribeScreen(setup.console);
+        ASSERT_TRUE(BackToMenu(setup));
+        TypeKeys(setup, CONSOLE, "\x1b");
+        ExitResult end = WaitForExit(setup);
+        ASSERT_TRUE(end.exited && end.status == 0) << setup.stderrText;
+    }
+    const std::string units = root.path + "/etc/systemd/system/";
+    ASSERT_TRUE(std::filesystem::is_symlink(units + "sockets.target.wants/mazoria-node1.socket"));
+    ASSERT_TRUE(RunShell("systemd-analyze verify " + units + "mazoria-node1.socket " + units +
+                         "mazoria-node1@.service"));
+
+    // A call: what systemd starts for the socket unit's connection.
+    const std::string service = ReadText(units + "mazoria-node1@.service");
+    ASSERT_EQ(UnitValue(service, "User"), BOARD_USER);
+    std::vector<std::string> command = Words(UnitValue(service, "ExecStart"));
+    ASSERT_FALSE(command.empty());
+    RunOptions call = Options({}, DRIVER_MODE);
+    call.driverLine = LINE_SOCKET;
+    call.program = "setpriv";
+    call.arguments = {"--reuid=" + UnitValue(service, "User"),
+                      "--regid=" + UnitValue(service, "Group"),
+                      "--init-groups",
+                      "sh",
+                      "-c",
+                      "umask " + UnitValue(service, "UMask") + " && exec \"$@\"",
+                      "sh"};
+    call.arguments.insert(call.arguments.end(), command.begin(), command.end());
+    Session visit = StartProgram(UnitValue(service, "WorkingDirectory"), call);
+    ASSERT_TRUE(EnterTheDen(visit)) << visit.stderrText;
+    ASSERT_TRUE(LeaveFromTheLobby(visit)) << visit.stderrText;
+
+    // The node's user could write everything Mazoria gets back, and the shared files stay the group's.
+    const std::string players = ReadText(mazoria + "/data/PLAYERS.DAT");
+    ASSERT_GE(players.size(), 240u);
+    EXPECT_EQ(players.substr(36 + 12, 1), " ");  // no longer inside
+    EXPECT_EQ(players.substr(111, 5).find_first_not_of("ABCDE"), std::string::npos) << players.substr(111, 5);
+    EXPECT_TRUE(ReadText(mazoria + "/TimeLeft.1").starts_with(" 7 \r\n")) << ReadText(mazoria + "/TimeLeft.1");
+    const gid_t group = getgrnam(BOARD_USER)->gr_gid;
+    for (const char* name : {"IGM.DAT", "TimeLeft.1", "data/PLAYERS.DAT", "data/SHADELOG.DAT"}) {
+        struct stat info;
+        ASSERT_EQ(stat((mazoria + "/" + name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_gid, group) << name;
+        EXPECT_TRUE(info.st_mode & S_IWGRP) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(mazoria + "/SHADELOG.DAT"));
+    EXPECT_EQ(std::filesystem::read_symlink(mazoria + "/gsd/GRAVDEN.EXE"), root.path + "/usr/bin/gravden");
+}
+
+}  // namespace
