@@ -46,24 +46,24 @@ constexpr double CARRIER_ASK_INTERVAL = 0.010;  // the line is asked at most thi
 constexpr int FULL_LINE_RECHECK_MS = 250;       // how often a blocked send looks at DCD again
 
 struct SerialState {
-    SerialMode mode = SERIAL_NONE;  // which line is open
-    int readFd = -1;                // received characters come from here
-    int writeFd = -1;               // sent characters go here
-    bool ownsDevice = false;        // device mode: the descriptor is ours to close
-    bool modemLines = false;        // the device reports DCD through TIOCMGET
-    bool carrierLost = false;       // sticky: once gone, the caller is gone
-    bool lossReported = false;      // a wait has returned once for the loss
-    double lastAsked = -1;          // when the line itself was last asked about the carrier
+    SerialMode mode = SERIAL_NONE;              // which line is open
+    int readFd = -1;                            // received characters come from here
+    int writeFd = -1;                           // sent characters go here
+    bool ownsDevice = false;                    // device mode: the descriptor is ours to close
+    bool modemLines = false;                    // the device reports DCD through TIOCMGET
+    bool carrierLost = false;                   // sticky: once gone, the caller is gone
+    bool lossReported = false;                  // a wait has returned once for the loss
+    double lastAsked = -1;                      // when the line itself was last asked about the carrier
     double askInterval = CARRIER_ASK_INTERVAL;  // seconds between two questions to the line
-    int carrierMode = 2;            // 2: a lost carrier hides input; 1: buffered input still readable
-    LineDecoder decoder;            // turns the line's bytes into keys
-    bool utf8Output = false;        // what is sent goes out as UTF-8
-    bool doubleIac = false;         // every 255 sent is doubled, as telnet wants
-    std::string gathered;           // sent, not yet written
-    std::string received;           // keys decoded from the line, not yet taken
-    size_t receivedTaken = 0;       // bytes of `received` already handed out
-    SavedLine savedRead;            // the read descriptor as found
-    SavedLine savedWrite;           // the write descriptor as found (unused when it is readFd)
+    int carrierMode = 2;       // 2: a lost carrier hides input; 1: buffered input still readable
+    LineDecoder decoder;       // turns the line's bytes into keys
+    bool utf8Output = false;   // what is sent goes out as UTF-8
+    bool doubleIac = false;    // every 255 sent is doubled, as telnet wants
+    std::string gathered;      // sent, not yet written
+    std::string received;      // keys decoded from the line, not yet taken
+    size_t receivedTaken = 0;  // bytes of `received` already handed out
+    SavedLine savedRead;       // the read descriptor as found
+    SavedLine savedWrite;      // the write descriptor as found (unused when it is readFd)
     double stallLimit = SERIAL_STALL_SECONDS;  // seconds a send may go without taking a byte
 };
 
@@ -232,10 +232,11 @@ void MarkLost() {
     serial.carrierLost = true;
 }
 
-// The flag alone: what reads, writes, poll results and signals have shown.
+// The flag alone: what reads, writes, poll results and signals have shown. A termination signal
+// counts as a lost carrier without marking the line itself gone, so what was gathered before it
+// still reaches the line on the way out.
 bool KnownLost() {
-    if (!serial.carrierLost && TerminationRequested()) serial.carrierLost = true;
-    return serial.carrierLost;
+    return serial.carrierLost || TerminationRequested();
 }
 
 size_t Buffered() {
@@ -287,10 +288,15 @@ void AskLine() {
 }
 
 // The flag, after asking the line when it was last asked CARRIER_ASK_INTERVAL ago or longer.
-bool CarrierGone() {
-    if (KnownLost()) return true;
+// True when the line itself is gone, after asking it if it was last asked askInterval ago or longer.
+bool LineGone() {
+    if (serial.carrierLost) return true;
     if (serial.lastAsked < 0 || MonotonicSeconds() - serial.lastAsked >= serial.askInterval) AskLine();
     return serial.carrierLost;
+}
+
+bool CarrierGone() {
+    return TerminationRequested() || LineGone();
 }
 
 // Waits until the line takes more output, the peer hangs up or a signal arrives. Input that comes
@@ -327,8 +333,8 @@ void WriteGathered() {
     const std::string& text = serial.gathered;
     size_t done = 0;
     double lastProgress = MonotonicSeconds();
-    while (done < text.size() && !serial.carrierLost) {
-        if (CarrierGone()) break;
+    while (done < text.size()) {
+        if (LineGone()) break;
         ssize_t n = write(serial.writeFd, text.data() + done, text.size() - done);
         if (n > 0) {
             done += static_cast<size_t>(n);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/serial.h"
+#include "platform/signals.h"
 #include "platform/wait.h"
 
 namespace {
@@ -184,6 +186,22 @@ TEST(SerialLine, OutputIsGatheredUntilAWaitTheEndOrTheLimit) {
     SerialSendString("bye");
     SerialClose();
     EXPECT_EQ(CallerGets(ends.caller), "bye");
+}
+
+// A termination signal drops what is sent after it; what was sent before reaches the line on the
+// way out, as it would have had it been written at once.
+TEST(SerialLine, WhatWasSentBeforeATerminationSignalStillGoesOut) {
+    SignalsInstall();
+    Ends ends;
+    OpenSocketPair(ends);
+    SerialAttachForTest(ends.ours, ends.ours);
+    SerialSendString("before");
+    raise(SIGTERM);
+    EXPECT_EQ(SerialCarrierLost(), 1);
+    SerialSendString("after");
+    SerialClose();
+    EXPECT_EQ(CallerGets(ends.caller), "before");
+    SignalsResetForTest();
 }
 
 // A lone ESC reaches the program once the pause after it has passed; a wait wakes for it.
