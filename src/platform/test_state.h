@@ -12,6 +12,7 @@
 #include "platform/console_view.h"
 #include "platform/diagnosis.h"
 #include "platform/keyboard.h"
+#include "platform/last_resort.h"
 #include "platform/serial.h"
 #include "platform/signals.h"
 #include "platform/watch_point.h"
@@ -25,6 +26,7 @@ inline void PlatformResetForTest() {
     SignalsResetForTest();
     DiagnosisResetForTest();
     RandomResetForTest();
+    LastResortResetForTest();
 }
 
 // A fixture that resets the platform before and after each test (after: a failed test leaves no
