@@ -135,6 +135,12 @@ TEST(Spy, WatchesTypesAndChatsOnADriverModeNode) {
     ASSERT_TRUE(WaitUntil(spy, [&] { return !ScreenHolds(spy.console, "hiyo"); }));
     ASSERT_TRUE(SpyShows(spy, node, "Location: Lobby of the Lair"));
 
+    // The spy's terminal shrinks and grows back: it says what it needs, then draws it all again.
+    ResizeConsole(spy, 24, 80);
+    ASSERT_TRUE(SpyShows(spy, node, "console needs 80x25, this one is 80x24"));
+    ResizeConsole(spy, 25, 80);
+    ASSERT_TRUE(SpyMirrors(spy, node));
+
     // Ctrl-] leaves the spy; the visit goes on.
     TypeKeys(spy, CONSOLE, LEAVE_SPY);
     ExitResult left = WaitForExit(spy);

@@ -93,13 +93,15 @@ SpyLinkState Follow() {
         ConsoleViewRefresh();
         pollfd fds[3] = {
             {spyLink.fd, POLLIN, 0}, {ConsoleViewInputFd(), POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-        if (poll(fds, 3, -1) < 0 && !TerminationRequested()) continue;
+        // A signal (the terminal's new size among them) ends the poll early; curses has the
+        // resize waiting among its keys.
+        const bool interrupted = poll(fds, 3, -1) < 0;
         if (TerminationRequested()) return LINK_OPEN;
         if (fds[0].revents != 0) {
             const SpyLinkState state = SpyLinkReceive();
             if (state != LINK_OPEN) return state;
         }
-        if (fds[1].revents != 0 && !PassKeys()) return LINK_OPEN;
+        if ((interrupted || fds[1].revents != 0) && !PassKeys()) return LINK_OPEN;
     }
 }
 
