@@ -58,6 +58,12 @@ TEST(MazoriaSide, InstalledProgramsPlayAVisitStartedFromIgmDat) {
     ASSERT_TRUE(RunCommand(Quoted(bin + "gravden-setup") + " --version", setupVersion));
     ASSERT_EQ(moduleVersion.rfind("gravden ", 0), 0u) << moduleVersion;
     EXPECT_EQ("gravden-setup " + moduleVersion.substr(8), setupVersion);
+    std::string usage;
+    ASSERT_TRUE(RunCommand(Quoted(bin + "gravden") + " --help", usage));
+    for (const char* variable :
+         {"GRAVDEN_COM1", "GRAVDEN_COM4", "GRAVDEN_TELNET", "GRAVDEN_CHARSET", "GRAVDEN_LOG"}) {
+        EXPECT_NE(usage.find(variable), std::string::npos) << variable << " missing from\n" << usage;
+    }
     ASSERT_TRUE(RunCommand(Quoted(bin + "gravden-spy") + " --version", spyVersion));
     EXPECT_EQ("gravden-spy " + moduleVersion.substr(8), spyVersion);
 
