@@ -5,6 +5,8 @@
 //   - systemctl works on that root offline (--root; daemon-reload and --now need a running
 //     manager and are left out), and the units are checked with systemd-analyze verify;
 //   - the block marked "sh setup" runs on a console pty, answered as the guide says;
+//   - the block marked "sh spy" runs during the call, on a pty of its own, as a user who is only a
+//     member of the board's group;
 //   - Mazoria is a stand-in script that starts the module from IGM.DAT's command line.
 // The call is then what systemd does for the socket unit: the service's command, as its user and
 // group, with its umask, in its working directory, with a socket as standard input and output.
@@ -157,6 +159,7 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
 
     const std::string guide = ReadText(std::string(GRAVDEN_SOURCE_DIR) + "/docs/hosting.md");
     std::vector<GuideBlock> blocks = ShellBlocks(guide);
+    std::vector<std::string> spyBlocks;
     ASSERT_GE(blocks.size(), 5u);
     const std::string preamble =
         "systemctl() { [ \"$1\" = daemon-reload ] && return 0; a=; for w; do [ \"$w\" = --now ] || "
@@ -172,6 +175,10 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
         SCOPED_TRACE(block.text);
         if (block.kind == "sh") {
             ASSERT_TRUE(RunShell(ShellQuoted(preamble + block.text)));
+            continue;
+        }
+        if (block.kind == "sh spy") {
+            spyBlocks.push_back(block.text);
             continue;
         }
         ASSERT_EQ(block.kind, "sh setup");
@@ -211,6 +218,28 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
     call.arguments.insert(call.arguments.end(), command.begin(), command.end());
     Session visit = StartProgram(UnitValue(service, "WorkingDirectory"), call);
     ASSERT_TRUE(EnterTheDen(visit)) << visit.stderrText;
+
+    // The sysop watches the call: a user of no group but the board's.
+    ASSERT_FALSE(spyBlocks.empty());
+    for (const std::string& text : spyBlocks) {
+        RunOptions watch =
+            Options({"--reuid=65534", "--regid=65534",
+                     "--groups=" + std::to_string(getgrnam(BOARD_USER)->gr_gid), "sh", "-c", text},
+                    LOCAL_MODE);
+        watch.program = "setpriv";
+        watch.environment = {"PATH=" + root.path + "/usr/bin:/usr/bin:/bin"};
+        Session spy = StartProgram(root.path, watch);
+        ASSERT_TRUE(WaitUntil(spy,
+                              [&] {
+                                  Pump(visit);
+                                  return ScreenHolds(spy.console, "Location: Lobby of the Lair") &&
+                                         RowText(spy.console, 25).find("John Caller") != std::string::npos;
+                              }))
+            << DescribeScreen(spy.console) << spy.stderrText;
+        TypeKeys(spy, CONSOLE, "\x1d");  // Ctrl-]
+        ExitResult left = WaitForExit(spy);
+        EXPECT_TRUE(left.exited && left.status == 0) << spy.stderrText;
+    }
     ASSERT_TRUE(LeaveFromTheLobby(visit)) << visit.stderrText;
 
     // The node's user could write everything Mazoria gets back, and the shared files stay the group's.
@@ -218,7 +247,8 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
     ASSERT_GE(players.size(), 240u);
     EXPECT_EQ(players.substr(36 + 12, 1), " ");  // no longer inside
     EXPECT_EQ(players.substr(111, 5).find_first_not_of("ABCDE"), std::string::npos) << players.substr(111, 5);
-    EXPECT_TRUE(ReadText(mazoria + "/TimeLeft.1").starts_with(" 7 \r\n")) << ReadText(mazoria + "/TimeLeft.1");
+    EXPECT_TRUE(ReadText(mazoria + "/TimeLeft.1").starts_with(" 7 \r\n"))
+        << ReadText(mazoria + "/TimeLeft.1");
     const gid_t group = getgrnam(BOARD_USER)->gr_gid;
     for (const char* name : {"IGM.DAT", "TimeLeft.1", "data/PLAYERS.DAT", "data/SHADELOG.DAT"}) {
         struct stat info;

@@ -5,7 +5,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/console.h"
@@ -134,9 +136,15 @@ int RunSpy(int argc, char** argv) {
     spy.path = FullPath(WatchPointPath(spy.node));
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return Say(stderr, "standard input and output must be the sysop's terminal.", 1);
-    std::string why;
-    if (!SpyLinkConnect(WatchPointPath(spy.node), why))
-        return Say(stderr, "no " + NodeName() + " to watch: " + spy.path + ": " + why + ".", 1);
+    int error = 0;
+    if (!SpyLinkConnect(WatchPointPath(spy.node), error)) {
+        // No socket, or one nobody listens on: no node runs. Anything else stands in the way.
+        const bool noNode = error == ENOENT || error == ECONNREFUSED;
+        return Say(stderr,
+                   (noNode ? "no " + NodeName() + " to watch: " : "cannot watch " + NodeName() + ": ") +
+                       spy.path + ": " + std::strerror(error) + ".",
+                   1);
+    }
     SignalsInstall();
     SpyLinkState state = AwaitGreeting();
     if (state == LINK_OPEN) {

@@ -40,11 +40,11 @@ void TakeFrame(char type, const std::string& payload) {
 
 }  // namespace
 
-bool SpyLinkConnect(const std::string& path, std::string& why) {
+bool SpyLinkConnect(const std::string& path, int& error) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) {
-        why = std::strerror(ENAMETOOLONG);
+        error = ENAMETOOLONG;
         return false;
     }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
@@ -52,7 +52,7 @@ bool SpyLinkConnect(const std::string& path, std::string& why) {
     spyLink.fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (spyLink.fd < 0 ||
         connect(spyLink.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        why = std::strerror(errno);
+        error = errno;
         SpyLinkClose();
         return false;
     }

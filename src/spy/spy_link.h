@@ -22,8 +22,8 @@ struct SpyLink {
 
 extern SpyLink spyLink;
 
-// Connects to the socket at `path`. On failure returns false with the system's reason in `why`.
-bool SpyLinkConnect(const std::string& path, std::string& why);
+// Connects to the socket at `path`. On failure returns false with the system's error number.
+bool SpyLinkConnect(const std::string& path, int& error);
 
 // Reads what the node sent and applies its screen frames to the console model. Returns the state.
 SpyLinkState SpyLinkReceive();
