@@ -287,7 +287,6 @@ void AskLine() {
         if (fds[i].revents & (POLLHUP | POLLERR | POLLNVAL)) MarkLost();
 }
 
-// The flag, after asking the line when it was last asked CARRIER_ASK_INTERVAL ago or longer.
 // True when the line itself is gone, after asking it if it was last asked askInterval ago or longer.
 bool LineGone() {
     if (serial.carrierLost) return true;
@@ -295,6 +294,7 @@ bool LineGone() {
     return serial.carrierLost;
 }
 
+// The lost flag, signals included, after asking the line when that is due.
 bool CarrierGone() {
     return TerminationRequested() || LineGone();
 }
