@@ -256,6 +256,13 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
         EXPECT_EQ(info.st_gid, group) << name;
         EXPECT_TRUE(info.st_mode & S_IWGRP) << name;
     }
+    // Files a sysop of another primary group makes there take the board's group as well.
+    for (const char* name : {"", "/data", "/gsd"}) {
+        struct stat info;
+        ASSERT_EQ(stat((mazoria + name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_gid, group) << name;
+        EXPECT_TRUE((info.st_mode & S_ISGID) && (info.st_mode & S_IWGRP)) << name;
+    }
     EXPECT_FALSE(std::filesystem::exists(mazoria + "/SHADELOG.DAT"));
     EXPECT_EQ(std::filesystem::read_symlink(mazoria + "/gsd/GRAVDEN.EXE"), root.path + "/usr/bin/gravden");
 }
