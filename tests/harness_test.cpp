@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/board.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -65,3 +66,16 @@ TEST(Harness, RawBytesAndCursor) {
 }
 
 }  // namespace
+
+// A fast program can leave megabytes waiting between two reads; the screen takes them in one feed
+// and shows their end, CP437 graphics split nowhere.
+TEST(Harness, MegabytesInOneFeed) {
+    Screen screen = MakeScreen(24, 80, true);
+    std::string bytes;
+    for (int line = 0; bytes.size() < 3'000'000; ++line)
+        bytes += "\xdb\xb1 line " + std::to_string(line) + "\r\n";
+    bytes += "\xdb\xb1 the end";
+    ScreenFeed(screen, bytes);
+    EXPECT_EQ(RowText(screen, 24), "█▒ the end");
+    EXPECT_EQ(screen.raw.size(), bytes.size());
+}

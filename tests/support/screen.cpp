@@ -5,11 +5,14 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 #include <string>
 
 namespace {
+
+constexpr size_t FEED_PIECE = 64 * 1024;  // bytes handed to libvterm at a time
 
 VTerm* TerminalOf(const Screen& screen) {
     return static_cast<VTerm*>(screen.terminal.get());
@@ -138,7 +141,16 @@ void ScreenFeed(Screen& screen, std::string_view bytes) {
     } else {
         text.assign(bytes);
     }
-    vterm_input_write(TerminalOf(screen), text.data(), text.size());
+    // libvterm 0.1 sizes a stack array by all the input it is given, so megabytes in one write
+    // overflow the stack: it gets pieces, each ending before an ASCII byte (never inside a UTF-8
+    // character).
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + FEED_PIECE);
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0x80) != 0)
+            ++end;
+        vterm_input_write(TerminalOf(screen), text.data() + at, end - at);
+        at = end;
+    }
     vterm_screen_flush_damage(vterm_obtain_screen(TerminalOf(screen)));
     FlushAnswers(screen);
 }
