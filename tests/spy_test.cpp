@@ -141,18 +141,27 @@ TEST(Spy, WatchesTypesAndChatsOnADriverModeNode) {
     ResizeConsole(spy, 25, 80);
     ASSERT_TRUE(SpyMirrors(spy, node));
 
-    // Ctrl-] leaves the spy; the visit goes on.
+    // A second spy sees the same screen, and its keys count too: a room command.
+    Session last = StartSpy(dir);
+    ASSERT_TRUE(SpyMirrors(last, node));
+    const int before = PromptCount(node);
+    TypeKeys(last, CONSOLE, "e");
+    ASSERT_TRUE(WaitUntil(node, [&] { return PromptCount(node) > before; }));
+    ASSERT_TRUE(WaitForText(node, CALLER, "Location: Chamber"));
+    ASSERT_TRUE(SpyMirrors(spy, node));
+    ASSERT_TRUE(SpyMirrors(last, node));
+
+    // Ctrl-] leaves the first spy; the visit goes on.
     TypeKeys(spy, CONSOLE, LEAVE_SPY);
     ExitResult left = WaitForExit(spy);
     EXPECT_TRUE(left.exited);
     EXPECT_EQ(left.status, 0);
     EXPECT_TRUE(ScreenHolds(spy.console, "gravden-spy: left node 1; the visit goes on."));
-    ASSERT_TRUE(Command(node, "e"));
-    ASSERT_TRUE(WaitForText(node, CALLER, "Location: "));
+    ASSERT_TRUE(Command(node, "r"));
+    ASSERT_TRUE(SpyShows(last, node, "Location: Lobby of the Lair"));
 
-    // A spy attached when the caller hangs up ends with a clear line; the socket goes with the node.
-    Session last = StartSpy(dir);
-    ASSERT_TRUE(SpyMirrors(last, node));
+    // The spy still attached when the caller hangs up ends with a clear line; the socket goes with
+    // the node.
     HangUp(node);
     EXPECT_TRUE(WaitForExit(node).exited);
     ExitResult ended = WaitForExit(last);

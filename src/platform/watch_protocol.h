@@ -8,7 +8,8 @@
 //   'S' screen: the cursor's row and column (one byte each), then runs of cells, each the index of
 //       its first cell ((row - 1) * 80 + column - 1) and the number of cells (two bytes each), and
 //       per cell its CP437 glyph and its colours (background * 16 + foreground). Cells in no run
-//       are unchanged. A node sends at most one screen frame per Show.
+//       are unchanged. A node sends one screen frame with the changes each time it waits or pauses,
+//       so never more than one per Show.
 //   'E' end: no payload: the visit is over, and the node closes the connection.
 //   'R' refused: the reason as text: this spy may not watch the node, and the node closes the
 //       connection.
