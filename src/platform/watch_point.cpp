@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <vector>
 
 #include "platform/console.h"
@@ -45,7 +46,7 @@ struct WatchState {
     ConsoleState sent;                   // the console as every spy has it
     unsigned long long sentVersion = 0;  // console.version when `sent` was taken
     bool hooksSet = false;               // atexit and signal handlers installed
-    struct sigaction previous[sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]] = {};  // their old actions
+    struct sigaction previous[std::size(FATAL_SIGNALS)] = {};  // their actions before
 };
 
 WatchState watch;
@@ -56,25 +57,27 @@ void Report(const std::string& what) {
 
 void OnFatalSignal(int signalNumber) {
     WatchPointRemoveSocketFile();
-    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i) {
-        if (FATAL_SIGNALS[i] != signalNumber) continue;
-        sigaction(signalNumber, &watch.previous[i], nullptr);
-    }
+    for (size_t i = 0; i < std::size(FATAL_SIGNALS); ++i)
+        if (FATAL_SIGNALS[i] == signalNumber) sigaction(signalNumber, &watch.previous[i], nullptr);
     // A fault in the code comes back on return and meets the old action; a signal from outside
     // is raised again for it.
     if (signalNumber != SIGSEGV && signalNumber != SIGBUS && signalNumber != SIGFPE && signalNumber != SIGILL)
         raise(signalNumber);
 }
 
+// A signal the program was started with ignored (SIGINT and SIGQUIT of a job in the background)
+// stays ignored: it ends nothing, so the socket must stay as well.
 void SetHooks() {
     if (watch.hooksSet) return;
     watch.hooksSet = true;
     std::atexit(WatchPointStop);
-    for (size_t i = 0; i < sizeof FATAL_SIGNALS / sizeof FATAL_SIGNALS[0]; ++i) {
+    for (size_t i = 0; i < std::size(FATAL_SIGNALS); ++i) {
+        if (sigaction(FATAL_SIGNALS[i], nullptr, &watch.previous[i]) != 0) continue;
+        if (watch.previous[i].sa_handler == SIG_IGN) continue;
         struct sigaction action {};
         action.sa_handler = OnFatalSignal;
         sigemptyset(&action.sa_mask);
-        sigaction(FATAL_SIGNALS[i], &action, &watch.previous[i]);
+        sigaction(FATAL_SIGNALS[i], &action, nullptr);
     }
 }
 
