@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vterm_keycodes.h>
 
 #include <functional>
 #include <string>
@@ -107,8 +108,10 @@ TEST(Spy, WatchesTypesAndChatsOnADriverModeNode) {
     ASSERT_TRUE(SpyMirrors(spy, node));
     EXPECT_EQ(TextAt(spy.console, 25, 6, 40), "Crusher         │ John Caller           ");
 
-    // The spy's keys are the sysop's: one ends the pause.
-    TypeKeys(spy, CONSOLE, " ");
+    // The spy's keys are the sysop's, keys without a character too: an arrow ends the pause,
+    // unechoed.
+    PressConsoleKey(spy, VTERM_KEY_UP);
+    ASSERT_TRUE(WaitForBytes(node, CALLER, PauseBytes() + "\x1b[0;37;40m\b"));
     ASSERT_TRUE(WaitForBytes(node, CALLER, PROMPT_END));
     ASSERT_TRUE(SpyShows(spy, node, "Location: Lobby of the Lair"));
 
