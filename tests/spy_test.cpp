@@ -234,13 +234,16 @@ TEST(Spy, AStalledSpyIsDroppedWhileTheCallerGoesOn) {
     EXPECT_TRUE(WaitForExit(spy).exited);
 }
 
-// In local mode the console and a spy type on one keyboard; an outsider is refused and the node
-// says so among its diagnoses, while a member of the socket's group may watch.
-TEST(Spy, LocalModeMergesKeysAndRefusesOutsiders) {
+// With a console of its own (local and serial-device mode) the console and a spy type on one
+// keyboard; an outsider is refused and the node says so among its diagnoses, while a member of
+// the socket's group may watch.
+class SpyBesideTheConsole : public ::testing::TestWithParam<LineMode> {};
+
+TEST_P(SpyBesideTheConsole, MergesKeysAndRefusesOutsiders) {
     Board board = DefaultBoard();
-    UseLineMode(board, LOCAL_MODE);
+    UseLineMode(board, GetParam());
     BoardDir dir = MakeBoard(board);
-    Session node = StartVisit(dir, LOCAL_MODE);
+    Session node = StartVisit(dir, GetParam());
     ASSERT_TRUE(WaitForPause(node, CONSOLE));
     // Past the directory's and the socket's permissions, as if they were wider: the node's own
     // check is what stands in the way.
@@ -273,6 +276,11 @@ TEST(Spy, LocalModeMergesKeysAndRefusesOutsiders) {
     EXPECT_TRUE(WaitForText(node, CONSOLE, "refused a spy: user 65534"));
     EXPECT_EQ(WaitForExit(spy).status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Spy, SpyBesideTheConsole, ::testing::Values(LOCAL_MODE, DEVICE_MODE),
+                         [](const ::testing::TestParamInfo<LineMode>& info) {
+                             return std::string(info.param == LOCAL_MODE ? "Local" : "SerialDevice");
+                         });
 
 // How a node ends, and what it leaves of its watch point: nothing, except after SIGKILL, and a
 // socket left that way is taken over by the next node.
