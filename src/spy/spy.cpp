@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/console_view.h"
 #include "platform/node_argument.h"
 #include "platform/program_info.h"
@@ -73,6 +72,7 @@ SpyLinkState AwaitGreeting() {
             told = true;
             Say(stderr, "waiting for " + NodeName() + " to answer...", 0);
         }
+        if (TerminationRequested()) return LINK_LOST;
         if (ready <= 0) continue;
         const SpyLinkState state = SpyLinkReceive();
         if (state != LINK_OPEN || spyLink.greeted) return state;
