@@ -16,25 +16,20 @@ namespace {
 
 constexpr size_t READ_BYTES = 16 * 1024;
 
-// Carries out one frame; a malformed or unexpected one ends the link as not a node's.
+// Carries out one frame. The first must be the hello or a refusal; anything else there, or a
+// malformed screen later, ends the link as not a node's.
 void TakeFrame(char type, const std::string& payload) {
-    if (!spyLink.greeted) {
-        const bool hello = type == WATCH_HELLO && payload.size() == 1 &&
-                           static_cast<unsigned char>(payload[0]) == WATCH_PROTOCOL_VERSION;
-        if (type == WATCH_REFUSED) {
-            spyLink.state = LINK_REFUSED;
-            spyLink.refusal = payload;
-        } else if (!hello) {
-            spyLink.state = LINK_NOT_A_NODE;
-        }
-        spyLink.greeted = hello;
-        return;
-    }
-    if (type == WATCH_SCREEN && !WatchApplyScreen(payload, console)) spyLink.state = LINK_NOT_A_NODE;
-    if (type == WATCH_END) spyLink.state = LINK_ENDED;
     if (type == WATCH_REFUSED) {
         spyLink.state = LINK_REFUSED;
         spyLink.refusal = payload;
+    } else if (!spyLink.greeted) {
+        spyLink.greeted = type == WATCH_HELLO && payload.size() == 1 &&
+                          static_cast<unsigned char>(payload[0]) == WATCH_PROTOCOL_VERSION;
+        if (!spyLink.greeted) spyLink.state = LINK_NOT_A_NODE;
+    } else if (type == WATCH_SCREEN && !WatchApplyScreen(payload, console)) {
+        spyLink.state = LINK_NOT_A_NODE;
+    } else if (type == WATCH_END) {
+        spyLink.state = LINK_ENDED;
     }
 }
 
