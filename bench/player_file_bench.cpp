@@ -1,5 +1,6 @@
 // LoadPlayer and SavePlayer for the last player of a 10,000-record PLAYERS.DAT: each scans the
-// file from record 1, in large blocks.
+// file from record 1, in large blocks. And the save before every command on a board of a few
+// players, where the caller's record comes in the first read.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr int PLAYERS = 10000;
+constexpr int FEW_PLAYERS = 7;
 
 std::string Named(int i) {
     return "Player " + std::to_string(i);
@@ -34,15 +36,15 @@ PlayerRecord Player(int i) {
     return player;
 }
 
-// A data directory holding the full PLAYERS.DAT, removed when the benchmark ends.
+// A data directory holding a PLAYERS.DAT of `players` records, removed when the benchmark ends.
 struct FullBoard {
     std::string directory;
-    FullBoard() {
+    explicit FullBoard(int players = PLAYERS) {
         char pattern[] = "/tmp/gravden-players-bench-XXXXXX";
         directory = std::string(mkdtemp(pattern)) + "/";
         std::string records;
-        records.reserve(static_cast<size_t>(PLAYERS) * PLAYER_RECORD_LENGTH);
-        for (int i = 1; i <= PLAYERS; ++i)
+        records.reserve(static_cast<size_t>(players) * PLAYER_RECORD_LENGTH);
+        for (int i = 1; i <= players; ++i)
             records += FormatPlayerRecord(Player(i));
         WriteWholeFile(directory + "PLAYERS.DAT", records);
         LifecycleReset();
@@ -74,5 +76,17 @@ void BM_SaveLastPlayer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveLastPlayer)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveOnASmallBoard(benchmark::State& state) {
+    FullBoard board(FEW_PLAYERS);
+    hostdata.callerRecord = Player(1);
+    hostdata.playerLoaded = true;
+    long long round = 0;
+    for (auto _ : state) {
+        hostdata.callerRecord.hitPoints = std::to_string(++round % 100);
+        SavePlayer();
+    }
+}
+BENCHMARK(BM_SaveOnASmallBoard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -128,6 +128,29 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Reads that give half of what they could (the shim's short reads) put the caller's record across
+// reads; it is found, loaded and saved all the same, and nothing else is touched.
+TEST(PlayerRecordReads, CutShortStillFindLoadAndSaveTheCaller) {
+    Board board = DefaultBoard();
+    PlayerSpec alice, bob;
+    alice.name = "Alice";
+    bob.name = "Bob";
+    board.players.insert(board.players.begin(), {alice, bob});
+    BoardDir dir = MakeBoard(board);
+    Records before = ReadPlayerRecords(dir, board);
+    RunOptions options = Options({"N1"});
+    UseFaults(options, "pread:1+:SHORT:PLAYERS.DAT");
+    Session run = StartGravden(dir, options);
+    ASSERT_TRUE(WaitForPause(run));
+    HangUp(run);
+    ExitResult end = WaitForExit(run);
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    const Records after = ReadPlayerRecords(dir, board);
+    ExpectSavedAt(2, after, before);
+    EXPECT_EQ(RecordField(after[2], 1, 110), RecordField(before[2], 1, 110));  // loaded whole
+}
+
 struct DataDirectoryCase {
     const char* name;
     const char* value;  // record 6 of MAZORIA.1

@@ -43,8 +43,31 @@ int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
     return fd;
 }
 
-// A file created here gets what the umask leaves of 0666.
+// The program's path with its backslashes turned into slashes.
+std::string WithSlashes(std::string_view path) {
+    std::string written(path);
+    std::replace(written.begin(), written.end(), '\\', '/');
+    return written;
+}
+
+// Opens an existing file at the path as written. When that works the path needs no lookup: every
+// component exists as written, so LocatePath would give this same path. A failure other than a
+// missing name would recur at the located path, so it is raised here; -1 (errno ENOENT) means the
+// path is to be located.
+int OpenAsWritten(const std::string& written, int flags, const char* operation) {
+    const int fd = OpenRetrying(written, flags & ~O_CREAT);
+    if (fd < 0 && errno != ENOENT) RaiseSystemFault(operation, written);
+    return fd;
+}
+
+// A file created here gets what the umask leaves of 0666. A creating open is always located, so a
+// file that exists in another letter case is never made a second time.
 FileHandle OpenLocated(const std::string& path, int flags, const char* operation) {
+    if ((flags & O_CREAT) == 0) {
+        std::string written = WithSlashes(path);
+        const int fd = OpenAsWritten(written, flags, operation);
+        if (fd >= 0) return FileHandle(fd, std::move(written));
+    }
     std::string located = LocatePath(path);
     int fd = OpenRetrying(located, flags, 0666);
     if (fd < 0) RaiseSystemFault(operation, located);
@@ -78,6 +101,9 @@ void GiveToDirectory(const FileHandle& file) {
 // Opens an existing file, or creates it as a new shared file (mode 0666 less the umask). Creation
 // never goes through a link: a dangling one at the name is reported rather than followed.
 FileHandle OpenOrCreateShared(const std::string& path, int flags, const char* operation) {
+    std::string written = WithSlashes(path);
+    const int existing = OpenAsWritten(written, flags, operation);
+    if (existing >= 0) return FileHandle(existing, std::move(written));
     const std::string located = LocatePath(path);
     for (int attempt = 0;; ++attempt) {
         int fd = OpenRetrying(located, flags);
@@ -198,9 +224,7 @@ void CompleteReplacement(FileHandle& file, const std::string& target, std::strin
 }  // namespace
 
 std::string LocatePath(std::string_view path) {
-    std::string written(path);
-    for (char& c : written)
-        if (c == '\\') c = '/';
+    const std::string written = WithSlashes(path);
     std::string located;
     size_t start = 0;
     if (!written.empty() && written[0] == '/') {
@@ -257,37 +281,52 @@ void CloseFile(FileHandle& file) {
     if (close(fd) != 0 && errno != EINTR) RaiseSystemFault("close", file.path);
 }
 
-std::string ReadAt(const FileHandle& file, long long offset, size_t length) {
-    std::string bytes(length, '\0');
-    size_t done = 0;
-    while (done < length) {
-        ssize_t n = pread(file.fd, bytes.data() + done, length - done, offset + static_cast<long long>(done));
+size_t ReadOnceAt(const FileHandle& file, long long offset, size_t length, std::string& bytes) {
+    // Read into a block and append what came, so a large request costs no zeroed buffer.
+    char block[65536];
+    for (;;) {
+        const ssize_t n = pread(file.fd, block, std::min(length, sizeof block), offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) RaiseSystemFault("read", file.path);
-        if (n == 0) break;
-        done += static_cast<size_t>(n);
+        bytes.append(block, static_cast<size_t>(n));
+        return static_cast<size_t>(n);
     }
-    bytes.resize(done);
+}
+
+std::string ReadAt(const FileHandle& file, long long offset, size_t length) {
+    std::string bytes;
+    while (bytes.size() < length)
+        if (ReadOnceAt(file, offset + static_cast<long long>(bytes.size()), length - bytes.size(), bytes) ==
+            0)
+            break;
     return bytes;
 }
 
 // A write that fails part-way puts the old bytes back (and the old end of the file, when the write
 // had grown it), so the region holds its old bytes or its new ones, never a mixture.
-void WriteAt(const FileHandle& file, long long offset, std::string_view bytes) {
-    const std::string old = ReadAt(file, offset, bytes.size());
-    struct stat before;
-    if (fstat(file.fd, &before) != 0) RaiseSystemFault("look at", file.path);
+void WriteAtOver(const FileHandle& file, long long offset, std::string_view bytes, std::string_view old) {
+    // Only a write that may grow the file needs its old end, to cut a part-way growth back.
+    off_t end = -1;
+    if (old.size() < bytes.size()) {
+        struct stat before;
+        if (fstat(file.fd, &before) != 0) RaiseSystemFault("look at", file.path);
+        end = before.st_size;
+    }
     const size_t done = PwriteAllOrFail(file, offset, bytes);
     if (done == bytes.size()) return;
     const int reason = errno;
     if (done > 0) {
-        PwriteAllOrFail(file, offset, std::string_view(old).substr(0, std::min(done, old.size())));
-        if (offset + static_cast<long long>(done) > before.st_size) {
-            int ignored = ftruncate(file.fd, before.st_size);
+        PwriteAllOrFail(file, offset, old.substr(0, std::min(done, old.size())));
+        if (end >= 0 && offset + static_cast<long long>(done) > end) {
+            int ignored = ftruncate(file.fd, end);
             (void)ignored;  // the fault reported is the write's
         }
     }
     RaiseWithReason(reason, "write", file.path);
+}
+
+void WriteAt(const FileHandle& file, long long offset, std::string_view bytes) {
+    WriteAtOver(file, offset, bytes, ReadAt(file, offset, bytes.size()));
 }
 
 // Up to `length` bytes: a short last record comes back short, one past the end as "".
@@ -299,6 +338,11 @@ std::string ReadRecord(const FileHandle& file, long long number, size_t length) 
 // half of it.
 void WriteRecord(const FileHandle& file, long long number, std::string_view record) {
     WriteAt(file, RecordOffset(file, number, record.size()), record);
+}
+
+void WriteRecordOver(const FileHandle& file, long long number, std::string_view record,
+                     std::string_view old) {
+    WriteAtOver(file, RecordOffset(file, number, record.size()), record, old);
 }
 
 std::string ReadWholeFile(const std::string& path) {

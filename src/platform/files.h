@@ -40,13 +40,22 @@ void CloseFile(FileHandle& file);  // raises when close reports an error; the ha
 
 // Up to `length` bytes at `offset`; fewer (or none) at the end of the file. Raises on a read error.
 std::string ReadAt(const FileHandle& file, long long offset, size_t length);
+// One read of up to `length` bytes at `offset` (retried when a signal interrupts it): appends what
+// came to `bytes` and returns its count, 0 at the end of the file. Fewer bytes than asked need not
+// mean the end. Raises on a read error.
+size_t ReadOnceAt(const FileHandle& file, long long offset, size_t length, std::string& bytes);
 // Writes the bytes at `offset` with one pwrite; raises when not all of them could be written, and
 // then the region holds its old bytes again.
 void WriteAt(const FileHandle& file, long long offset, std::string_view bytes);
+// WriteAt for a caller that has just read the region: `old` is what it holds (fewer bytes where
+// the file ends inside it), put back when the write fails part-way, so no second read is needed.
+void WriteAtOver(const FileHandle& file, long long offset, std::string_view bytes, std::string_view old);
 
 // Fixed-length records numbered from 1.
 std::string ReadRecord(const FileHandle& file, long long number, size_t length);
 void WriteRecord(const FileHandle& file, long long number, std::string_view record);
+// WriteRecord over `old`, the record's bytes as the caller has just read them (see WriteAtOver).
+void WriteRecordOver(const FileHandle& file, long long number, std::string_view record, std::string_view old);
 
 // The whole file; raises when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);

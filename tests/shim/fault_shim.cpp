@@ -7,9 +7,10 @@
 // later one. Only calls on a path that contains <name> count; without a name, every call counts,
 // except that calls on descriptors count only for regular files (writes to a terminal or a pipe
 // never do). The reason SHORT makes a write take half of its bytes (rounded down) instead of
-// failing. Reasons are errno names (ENOSPC, EIO, EACCES, ...) or numbers.
+// failing, and a read give half of the bytes it got (rounded up, so only the end of the file gives
+// none). Reasons are errno names (ENOSPC, EIO, EACCES, ...) or numbers.
 //
-// Calls: write, pwrite, fsync, ftruncate (on descriptors), open (the path opened), rename (either
+// Calls: write, pwrite, pread, fsync, ftruncate (on descriptors), open (the path opened), rename (either
 // path), iconv_open (the two code set names, as "<to>/<from>").
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -26,13 +27,13 @@
 namespace {
 
 constexpr int MAX_RULES = 8;
-constexpr int SHORT_WRITE = -1;
+constexpr int SHORT_TRANSFER = -1;
 
 struct Rule {
     char call[16];
     long n;          // the call that fails, from 1
     bool onward;     // and every later one
-    int reason;      // errno, or SHORT_WRITE
+    int reason;      // errno, or SHORT_TRANSFER
     char name[128];  // part of the path that counts, or empty
     long seen;       // matching calls so far
 };
@@ -50,9 +51,9 @@ int ReasonNamed(const char* name) {
         const char* name;
         int value;
     };
-    static const Named known[] = {{"SHORT", SHORT_WRITE}, {"ENOSPC", ENOSPC}, {"EIO", EIO},
-                                  {"EACCES", EACCES},     {"EPERM", EPERM},   {"EROFS", EROFS},
-                                  {"EDQUOT", EDQUOT},     {"ENOENT", ENOENT}, {"EINVAL", EINVAL}};
+    static const Named known[] = {{"SHORT", SHORT_TRANSFER}, {"ENOSPC", ENOSPC}, {"EIO", EIO},
+                                  {"EACCES", EACCES},        {"EPERM", EPERM},   {"EROFS", EROFS},
+                                  {"EDQUOT", EDQUOT},        {"ENOENT", ENOENT}, {"EINVAL", EINVAL}};
     for (const Named& k : known)
         if (strcmp(k.name, name) == 0) return k.value;
     return atoi(name);
@@ -163,7 +164,7 @@ extern "C" {
 ssize_t write(int fd, const void* buffer, size_t count) {
     int reason = count > 0 ? FaultForDescriptor("write", fd) : 0;
     static auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
-    if (reason == SHORT_WRITE) return next(fd, buffer, ShortLength(count));
+    if (reason == SHORT_TRANSFER) return next(fd, buffer, ShortLength(count));
     if (reason > 0) {
         errno = reason;
         return -1;
@@ -174,7 +175,7 @@ ssize_t write(int fd, const void* buffer, size_t count) {
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
     int reason = count > 0 ? FaultForDescriptor("pwrite", fd) : 0;
     static auto next = Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    if (reason == SHORT_WRITE) return next(fd, buffer, ShortLength(count), offset);
+    if (reason == SHORT_TRANSFER) return next(fd, buffer, ShortLength(count), offset);
     if (reason > 0) {
         errno = reason;
         return -1;
@@ -184,6 +185,21 @@ ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* buffer, size_t count, off_t offset) {
     return pwrite(fd, buffer, count, offset);
+}
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset) {
+    int reason = count > 0 ? FaultForDescriptor("pread", fd) : 0;
+    static auto next = Next<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    if (reason > 0) {
+        errno = reason;
+        return -1;
+    }
+    const ssize_t n = next(fd, buffer, count, offset);
+    return reason == SHORT_TRANSFER && n > 1 ? (n + 1) / 2 : n;
+}
+
+ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
+    return pread(fd, buffer, count, offset);
 }
 
 int fsync(int fd) {

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr size_t RECORD_BYTES = PLAYER_RECORD_LENGTH;
-// A search reads this many whole records per system call (just under 64 KiB).
+// A search asks for this many whole records per system call (just under 64 KiB).
 constexpr size_t SEARCH_BLOCK = (65536 / RECORD_BYTES) * RECORD_BYTES;
 
 // The field as stored; a record cut short gives what is there.
@@ -47,18 +47,27 @@ struct SearchResult {
 };
 
 // Walks the file from record 1 by the stop rules: a match ends the search, as does a record whose
-// first byte is a stop byte, a short record or the end of the file.
+// first byte is a stop byte, a short record or the end of the file. Each read's bytes are searched
+// as they come, so a match in the first block costs one read, and only a search that runs to the
+// end of the file needs the read that finds the end.
 SearchResult SearchPlayers(const FileHandle& file, std::string_view searchName) {
     long long number = 0;
-    for (long long offset = 0;; offset += static_cast<long long>(SEARCH_BLOCK)) {
-        const std::string block = ReadAt(file, offset, SEARCH_BLOCK);
-        for (size_t at = 0; at < block.size(); at += RECORD_BYTES) {
-            const std::string_view record = std::string_view(block).substr(at, RECORD_BYTES);
+    long long offset = 0;
+    std::string unsearched;  // bytes read and not yet searched: less than a record between reads
+    for (;;) {
+        const size_t got = ReadOnceAt(file, offset, SEARCH_BLOCK, unsearched);
+        offset += static_cast<long long>(got);
+        const bool atEnd = got == 0;  // a short record is one only at the end
+        size_t at = 0;
+        for (; at + RECORD_BYTES <= unsearched.size() || (atEnd && at < unsearched.size());
+             at += RECORD_BYTES) {
+            const std::string_view record = std::string_view(unsearched).substr(at, RECORD_BYTES);
             ++number;
             if (RecordNameMatches(record, searchName)) return {number, std::string(record)};
             if (RecordEndsSearch(record) || record.size() < RECORD_BYTES) return {};
         }
-        if (block.size() < SEARCH_BLOCK) return {};
+        if (atEnd) return {};
+        unsearched.erase(0, at);
     }
 }
 
@@ -109,11 +118,13 @@ void LoadPlayer(const std::string& dataPath, const std::string& name) {
         hostdata.loadedName = Loaded(Stored(found.record, NAME_FIELD), NAME_FIELD.kind);
 }
 
-// The whole record goes down in one pwrite at its place, so another node never reads half of it.
+// The whole record goes down in one pwrite at its place, so another node never reads half of it;
+// only its 240 bytes are written, never the records around it that other nodes may be saving. The
+// bytes the search read are the old ones to put back should the write fail part-way.
 void WritePlayerRecord(const std::string& dataPath, const std::string& searchName,
                        const PlayerRecord& record) {
     FileHandle file = OpenForUpdate(PlayersPath(dataPath));
     const SearchResult found = SearchPlayers(file, searchName);
-    if (found.number != 0) WriteRecord(file, found.number, FormatPlayerRecord(record));
+    if (found.number != 0) WriteRecordOver(file, found.number, FormatPlayerRecord(record), found.record);
     CloseFile(file);
 }
