@@ -65,9 +65,10 @@ void BM_LoadLastPlayer(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLastPlayer)->Unit(benchmark::kMicrosecond);
 
-void BM_SaveLastPlayer(benchmark::State& state) {
-    FullBoard board;
-    hostdata.callerRecord = Player(PLAYERS);
+// Saves player `caller` of a board of `players`, a field changed each time.
+void SaveRepeatedly(benchmark::State& state, int players, int caller) {
+    FullBoard board(players);
+    hostdata.callerRecord = Player(caller);
     hostdata.playerLoaded = true;
     long long round = 0;
     for (auto _ : state) {
@@ -75,17 +76,14 @@ void BM_SaveLastPlayer(benchmark::State& state) {
         SavePlayer();
     }
 }
+
+void BM_SaveLastPlayer(benchmark::State& state) {
+    SaveRepeatedly(state, PLAYERS, PLAYERS);
+}
 BENCHMARK(BM_SaveLastPlayer)->Unit(benchmark::kMicrosecond);
 
 void BM_SaveOnASmallBoard(benchmark::State& state) {
-    FullBoard board(FEW_PLAYERS);
-    hostdata.callerRecord = Player(1);
-    hostdata.playerLoaded = true;
-    long long round = 0;
-    for (auto _ : state) {
-        hostdata.callerRecord.hitPoints = std::to_string(++round % 100);
-        SavePlayer();
-    }
+    SaveRepeatedly(state, FEW_PLAYERS, 1);
 }
 BENCHMARK(BM_SaveOnASmallBoard)->Unit(benchmark::kMicrosecond);
 

@@ -29,17 +29,22 @@ class RecordRules : public ::testing::TestWithParam<RecordCase> {};
 
 constexpr int FLAGS_AT = 37;
 
-TEST_P(RecordRules, HoldOnDiskAfterTheVisit) {
-    Board board = DefaultBoard();
-    GetParam().change(board);
-    BoardDir dir = MakeBoard(board);
-    Records before = ReadPlayerRecords(dir, board);
-    Session run = StartVisit(dir, DRIVER_MODE);
+// Runs a visit to the title pause and hangs up there; the program must end with status 0.
+void VisitToThePause(const BoardDir& dir, const RunOptions& options) {
+    Session run = StartGravden(dir, options);
     ASSERT_TRUE(WaitForPause(run));
     HangUp(run);
     ExitResult end = WaitForExit(run);
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.status, 0);
+}
+
+TEST_P(RecordRules, HoldOnDiskAfterTheVisit) {
+    Board board = DefaultBoard();
+    GetParam().change(board);
+    BoardDir dir = MakeBoard(board);
+    Records before = ReadPlayerRecords(dir, board);
+    ASSERT_NO_FATAL_FAILURE(VisitToThePause(dir, Options({"N1"})));
     GetParam().check(ReadPlayerRecords(dir, board), before);
 }
 
@@ -140,12 +145,7 @@ TEST(PlayerRecordReads, CutShortStillFindLoadAndSaveTheCaller) {
     Records before = ReadPlayerRecords(dir, board);
     RunOptions options = Options({"N1"});
     UseFaults(options, "pread:1+:SHORT:PLAYERS.DAT");
-    Session run = StartGravden(dir, options);
-    ASSERT_TRUE(WaitForPause(run));
-    HangUp(run);
-    ExitResult end = WaitForExit(run);
-    ASSERT_TRUE(end.exited);
-    EXPECT_EQ(end.status, 0);
+    ASSERT_NO_FATAL_FAILURE(VisitToThePause(dir, options));
     const Records after = ReadPlayerRecords(dir, board);
     ExpectSavedAt(2, after, before);
     EXPECT_EQ(RecordField(after[2], 1, 110), RecordField(before[2], 1, 110));  // loaded whole
