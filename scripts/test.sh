@@ -12,7 +12,12 @@ scripts/deps.sh
 JOBS=$(nproc)
 WIDTH=100
 TTY=0
-[ -t 1 ] && TTY=1
+if [ -t 1 ]; then
+    TTY=1
+    # The progress line is drawn over itself, so it must not wrap on a narrower terminal.
+    COLUMNS_NOW=$(tput cols 2>/dev/null || echo "$WIDTH")
+    [ "$COLUMNS_NOW" -lt "$WIDTH" ] && WIDTH=$COLUMNS_NOW
+fi
 
 # Builds the directory quietly; on failure, or with any warning, shows the build's whole output.
 build() {
