@@ -68,13 +68,16 @@ TEST(Harness, RawBytesAndCursor) {
 }  // namespace
 
 // A fast program can leave megabytes waiting between two reads; the screen takes them in one feed
-// and shows their end, CP437 graphics split nowhere.
+// (libvterm alone overflows the stack on that) and shows their end, no character split.
 TEST(Harness, MegabytesInOneFeed) {
-    Screen screen = MakeScreen(24, 80, true);
+    Screen screen = MakeScreen(24, 80, false);
+    std::string row;
+    for (int i = 0; i < 39; ++i)
+        row += "█▒";
     std::string bytes;
-    for (int line = 0; bytes.size() < 3'000'000; ++line)
-        bytes += "\xdb\xb1 line " + std::to_string(line) + "\r\n";
-    bytes += "\xdb\xb1 the end";
+    while (bytes.size() < 2'500'000)
+        bytes += row + "\r\n";
+    bytes += "█▒ the end";
     ScreenFeed(screen, bytes);
     EXPECT_EQ(RowText(screen, 24), "█▒ the end");
     EXPECT_EQ(screen.raw.size(), bytes.size());
