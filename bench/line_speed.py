@@ -3,18 +3,22 @@
 
     bench/line_speed.py [path/to/gravden] [redraws] [nodes] [commands]
 
-Defaults: build/gravden, 200 redraws, 50 nodes, 100 commands. Three figures, each against its goal:
+Defaults: build/gravden, 1000 redraws, 50 nodes, 100 commands. Three figures, each against its goal:
 
 1. A room redraw ("?" at the Lobby, up to the end of the next prompt) in driver mode on a raw
    pseudo-terminal: the time from the key to the prompt's last byte and gravden's CPU time per
    redraw, beside cat moving the same bytes from a pipe onto the same kind of line (goal: at most
-   2 x cat).
+   2 x cat). Each redraw is followed by one move of cat's, so both see the same load; the ratio is
+   the median of the pairs' ratios, which a load that comes and goes shifts far less than the
+   ratio of two medians. The CPU ratio beside it hardly depends on the load at all.
 2. The write and poll calls gravden makes per redraw, counted by strace attached for a run of
    redraws (goal: at most 2 writes to the line).
 3. NODES nodes on one copy of the demo board, each playing COMMANDS commands at once; gravden's
    CPU time per command against one node playing the same commands alone (goal: at most 2 x).
 
-Figures only: nothing here passes or fails.
+Figures only: nothing here passes or fails. On a loaded machine, run it a few times, pinned to two
+cores of their own if there are any (`taskset -c 2,3 bench/line_speed.py`: the driver, gravden and
+cat all inherit the pair).
 """
 import os
 import pty
@@ -135,13 +139,15 @@ def redraw_figures(binary, board, redraws):
     redraw = node.command("?")
     cat.move(redraw)
     figures = {"gravden": ([], []), "cat": ([], [])}
+    ratios = []  # each redraw's time over that of cat's move right after it
     for _ in range(redraws):
         _, wall, cpu = timed(lambda: node.command("?"), node.run.pid)
         figures["gravden"][0].append(wall)
         figures["gravden"][1].append(cpu)
-        _, wall, cpu = timed(lambda: cat.move(redraw), cat.run.pid)
-        figures["cat"][0].append(wall)
-        figures["cat"][1].append(cpu)
+        _, cat_wall, cat_cpu = timed(lambda: cat.move(redraw), cat.run.pid)
+        figures["cat"][0].append(cat_wall)
+        figures["cat"][1].append(cat_cpu)
+        ratios.append(wall / cat_wall)
     cat.end()
 
     # Writes and polls per redraw: strace attached for a run of redraws.
@@ -163,7 +169,8 @@ def redraw_figures(binary, board, redraws):
         "polls": sum(1 for c in calls if c.startswith(("poll(", "ppoll("))) / counted,
         "ioctls": sum(1 for c in calls if c.startswith("ioctl(")) / counted,
     }
-    return redraw, {k: (median(w), median(c)) for k, (w, c) in figures.items()}, counts
+    medians = {k: (median(w), median(c)) for k, (w, c) in figures.items()}
+    return redraw, medians, median(ratios), counts
 
 
 def play(binary, board, nodes, commands):
@@ -210,19 +217,20 @@ def play(binary, board, nodes, commands):
 
 def main():
     binary = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/gravden"))
-    redraws = int(sys.argv[2]) if len(sys.argv) > 2 else 200
+    redraws = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
     nodes = int(sys.argv[3]) if len(sys.argv) > 3 else 50
     commands = int(sys.argv[4]) if len(sys.argv) > 4 else 100
     if not os.access(binary, os.X_OK):
         sys.exit(f"no gravden at {binary}; build it first")
     board = make_board(nodes)
     try:
-        redraw, figures, counts = redraw_figures(binary, board, redraws)
+        redraw, figures, ratio, counts = redraw_figures(binary, board, redraws)
         (wall, cpu), (cat_wall, cat_cpu) = figures["gravden"], figures["cat"]
         print(f"redraw: {len(redraw)} bytes; medians of {redraws}, taken in turn with cat's")
         print(f"  gravden  {wall * 1e6:8.0f} us key to prompt, {cpu * 1e6:6.0f} us CPU")
         print(f"  cat      {cat_wall * 1e6:8.0f} us for the same bytes, {cat_cpu * 1e6:6.0f} us CPU")
-        print(f"  ratio    {wall / cat_wall:8.2f} x cat's time (goal <= 2)")
+        print(f"  ratio    {ratio:8.2f} x cat's time (goal <= 2; median of the pairs), "
+              f"{cpu / cat_cpu:.2f} x cat's CPU")
         print(f"  calls    {counts['writes']:.2f} writes to the line (goal <= 2), {counts['polls']:.2f} polls, "
               f"{counts['ioctls']:.2f} ioctls per redraw")
         one, one_wall = play(binary, board, 1, commands)

@@ -120,11 +120,14 @@ void LoadPlayer(const std::string& dataPath, const std::string& name) {
 
 // The whole record goes down in one pwrite at its place, so another node never reads half of it;
 // only its 240 bytes are written, never the records around it that other nodes may be saving. The
-// bytes the search read are the old ones to put back should the write fail part-way.
+// bytes the search read are the old ones to put back should the write fail part-way. A record
+// that already holds exactly these bytes is not written again: the save before every command
+// mostly finds nothing changed.
 void WritePlayerRecord(const std::string& dataPath, const std::string& searchName,
                        const PlayerRecord& record) {
     FileHandle file = OpenForUpdate(PlayersPath(dataPath));
     const SearchResult found = SearchPlayers(file, searchName);
-    if (found.number != 0) WriteRecordOver(file, found.number, FormatPlayerRecord(record), found.record);
+    const std::string bytes = FormatPlayerRecord(record);
+    if (found.number != 0 && found.record != bytes) WriteRecordOver(file, found.number, bytes, found.record);
     CloseFile(file);
 }
