@@ -17,8 +17,8 @@ Defaults: build/gravden, 1000 redraws, 50 nodes, 100 commands. Three figures, ea
    CPU time per command against one node playing the same commands alone (goal: at most 2 x).
 
 Figures only: nothing here passes or fails. On a loaded machine, run it a few times, pinned to two
-cores of their own if there are any (`taskset -c 2,3 bench/line_speed.py`: the driver, gravden and
-cat all inherit the pair).
+cores (`taskset -c 2,3 bench/line_speed.py`): given exactly two, the driver keeps the first and
+gravden and cat both run on the second, so the two programs see the same core and the same wake-ups.
 """
 import os
 import pty
@@ -37,6 +37,13 @@ PAUSE_END = b"\xaf\x1b[0;37;40m\xaf\x1b[1;37;40m\xaf"  # the title screen's paus
 CALLERS = ["Sysop Demo", "Vexy Smith", "Gus Miller"]  # players of the demo board alive to play
 # A round through the den and back: rooms, redraws, the status screen and its pause.
 ROUND = ["?", "e", "?", "v", "x", "r", "?", "e", "r", "?"]
+CORES = sorted(os.sched_getaffinity(0))
+# Given two cores, the programs measured run on the second one, the driver on the first.
+PROGRAM_CORES = {CORES[1]} if len(CORES) == 2 else set(CORES)
+
+
+def on_program_cores():
+    os.sched_setaffinity(0, PROGRAM_CORES)
 
 
 def cpu_seconds(pid):
@@ -67,7 +74,7 @@ class Node:
         tty.setraw(slave)
         self.run = subprocess.Popen([binary, f"N{node}"], cwd=board, stdin=slave, stdout=slave,
                                     stderr=subprocess.DEVNULL, start_new_session=True,
-                                    env=dict(os.environ, TERM="xterm"))
+                                    env=dict(os.environ, TERM="xterm"), preexec_fn=on_program_cores)
         os.close(slave)
         self.received = b""
 
@@ -103,7 +110,7 @@ class Cat:
         self.master, slave = pty.openpty()
         tty.setraw(slave)
         feed_read, self.feed = os.pipe()
-        self.run = subprocess.Popen(["cat"], stdin=feed_read, stdout=slave)
+        self.run = subprocess.Popen(["cat"], stdin=feed_read, stdout=slave, preexec_fn=on_program_cores)
         os.close(slave)
         os.close(feed_read)
 
@@ -216,6 +223,8 @@ def play(binary, board, nodes, commands):
 
 
 def main():
+    if len(CORES) == 2:
+        os.sched_setaffinity(0, {CORES[0]})
     binary = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/gravden"))
     redraws = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
     nodes = int(sys.argv[3]) if len(sys.argv) > 3 else 50
