@@ -295,10 +295,10 @@ size_t ReadOnceAt(const FileHandle& file, long long offset, size_t length, std::
 
 std::string ReadAt(const FileHandle& file, long long offset, size_t length) {
     std::string bytes;
-    while (bytes.size() < length)
-        if (ReadOnceAt(file, offset + static_cast<long long>(bytes.size()), length - bytes.size(), bytes) ==
-            0)
-            break;
+    while (bytes.size() < length) {
+        const long long at = offset + static_cast<long long>(bytes.size());
+        if (ReadOnceAt(file, at, length - bytes.size(), bytes) == 0) break;
+    }
     return bytes;
 }
 
