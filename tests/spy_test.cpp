@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vterm_keycodes.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -239,7 +240,17 @@ TEST(Spy, AStalledSpyIsDroppedWhileTheCallerGoesOn) {
 // the socket's group may watch.
 class SpyBesideTheConsole : public ::testing::TestWithParam<LineMode> {};
 
+// True when setpriv can become another user that keeps the capability the test lends it; a root
+// without that capability (some container runtimes drop it) cannot stage an outsider.
+bool CanStageAnOutsider() {
+    return std::system(
+               "setpriv --reuid=65534 --regid=65534 --clear-groups --inh-caps=+dac_override "
+               "--ambient-caps=+dac_override true >/dev/null 2>&1") == 0;
+}
+
 TEST_P(SpyBesideTheConsole, MergesKeysAndRefusesOutsiders) {
+    if (geteuid() != 0) GTEST_SKIP() << "staging another user needs root";
+    if (!CanStageAnOutsider()) GTEST_SKIP() << "setpriv cannot lend CAP_DAC_OVERRIDE here";
     Board board = DefaultBoard();
     UseLineMode(board, GetParam());
     BoardDir dir = MakeBoard(board);
