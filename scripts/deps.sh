@@ -1,14 +1,14 @@
 #!/bin/sh
 # Installs the Debian packages that are missing for a task (as root, through apt-get), or names
 # them and the apt-get line to run as root when it cannot install.
-#   scripts/deps.sh            build and test everything (the default)
+#   scripts/deps.sh            build and test everything, the .deb included (the default)
 #   scripts/deps.sh programs   build the two programs only
 #   scripts/deps.sh package    build the programs and the .deb, and check it with lintian
 set -e
 PROGRAMS="cmake g++ ninja-build pkg-config libncurses-dev"
 case "${1:-tests}" in
     programs) PACKAGES="$PROGRAMS" ;;
-    tests) PACKAGES="$PROGRAMS libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev faketime locales man-db telnet systemd" ;;
+    tests) PACKAGES="$PROGRAMS libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev faketime locales man-db telnet systemd dpkg-dev file lintian" ;;
     package) PACKAGES="$PROGRAMS dpkg-dev file lintian" ;;
     *) echo "usage: $0 [programs|tests|package]" >&2; exit 2 ;;
 esac

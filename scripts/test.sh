@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build with the end-to-end tests, then every
-# test again, the programs included, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# test again, the programs included, under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the Debian package, which lintian must pass.
 # Each unit-test binary runs test by test and once whole (ctest's *.whole tests).
 #
 # The output fits 100 columns: one short line per test (on a terminal, one progress line drawn
@@ -86,3 +87,12 @@ build build-asan
 # Tests that fake the clock preload libfaketime ahead of the sanitizer runtime; that order does no harm.
 export ASAN_OPTIONS=verify_asan_link_order=0
 run_tests build-asan
+
+mkdir -p build-package
+if scripts/package.sh >build-package/package-output.log 2>&1; then
+    echo "packaged $(tail -n 1 build-package/package-output.log); lintian found no error"
+else
+    cat build-package/package-output.log
+    echo "the Debian package failed" >&2
+    exit 1
+fi
