@@ -65,14 +65,14 @@ void BM_LoadLastPlayer(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLastPlayer)->Unit(benchmark::kMicrosecond);
 
-// Saves player `caller` of a board of `players`, a field changed each time.
-void SaveRepeatedly(benchmark::State& state, int players, int caller) {
+// Saves player `caller` of a board of `players`, with a field changed each time when `changing`.
+void SaveRepeatedly(benchmark::State& state, int players, int caller, bool changing = true) {
     FullBoard board(players);
     hostdata.callerRecord = Player(caller);
     hostdata.playerLoaded = true;
     long long round = 0;
     for (auto _ : state) {
-        hostdata.callerRecord.hitPoints = std::to_string(++round % 100);
+        if (changing) hostdata.callerRecord.hitPoints = std::to_string(++round % 100);
         SavePlayer();
     }
 }
@@ -86,5 +86,11 @@ void BM_SaveOnASmallBoard(benchmark::State& state) {
     SaveRepeatedly(state, FEW_PLAYERS, 1);
 }
 BENCHMARK(BM_SaveOnASmallBoard)->Unit(benchmark::kMicrosecond);
+
+// The save before a command after one that changed nothing, as before a redraw.
+void BM_SaveUnchangedOnASmallBoard(benchmark::State& state) {
+    SaveRepeatedly(state, FEW_PLAYERS, 1, false);
+}
+BENCHMARK(BM_SaveUnchangedOnASmallBoard)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
