@@ -9,7 +9,9 @@
 //     member of the board's group;
 //   - Mazoria is a stand-in script that starts the module from IGM.DAT's command line.
 // The call is then what systemd does for the socket unit: the service's command, as its user and
-// group, with its umask, in its working directory, with a socket as standard input and output.
+// group, with its umask, in its working directory, with the TCP connection of the Debian telnet
+// client as standard input and output. The harness asks that client nothing, so the visit can be
+// played only if the guide's start of a node asks for character mode.
 // The board's user and group are real (the guide makes them) and are removed afterwards.
 #include <fcntl.h>
 #include <grp.h>
@@ -206,7 +208,8 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
     std::vector<std::string> command = Words(UnitValue(service, "ExecStart"));
     ASSERT_FALSE(command.empty());
     RunOptions call = Options({}, DRIVER_MODE);
-    call.driverLine = LINE_SOCKET;
+    call.driverLine = LINE_TELNET;
+    call.harnessAsksCharacterMode = false;
     call.program = "setpriv";
     call.arguments = {"--reuid=" + UnitValue(service, "User"),
                       "--regid=" + UnitValue(service, "Group"),

@@ -143,17 +143,17 @@ pid_t StartTelnetClient(int slave, int port) {
     _exit(127);
 }
 
-// Accepts the client's call within a few seconds and asks it for character mode.
-int AcceptCall(int listener) {
+// Accepts the client's call within a few seconds and, when asked to, asks it for character mode.
+int AcceptCall(int listener, bool asksCharacterMode) {
     pollfd waiting{listener, POLLIN, 0};
     if (poll(&waiting, 1, 10000) <= 0) return -1;
     int call = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     const char characterMode[] = "\xff\xfb\x01\xff\xfb\x03";  // IAC WILL ECHO, IAC WILL SGA
-    if (call >= 0 && write(call, characterMode, 6) != 6) CloseFd(call);
+    if (call >= 0 && asksCharacterMode && write(call, characterMode, 6) != 6) CloseFd(call);
     return call;
 }
 
-bool OpenTelnetLine(LineEnds& line, pid_t& client) {
+bool OpenTelnetLine(LineEnds& line, pid_t& client, bool asksCharacterMode) {
     int port = 0;
     int listener = ListenOnLoopback(port);
     if (listener < 0) return false;
@@ -164,7 +164,7 @@ bool OpenTelnetLine(LineEnds& line, pid_t& client) {
     }
     client = StartTelnetClient(pty.slave, port);
     CloseFd(pty.slave);
-    int call = client > 0 ? AcceptCall(listener) : -1;
+    int call = client > 0 ? AcceptCall(listener, asksCharacterMode) : -1;
     close(listener);
     if (call < 0) {
         CloseFd(pty.master);
@@ -418,7 +418,7 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
     PtyPair console;
     DriverLine kind = options.mode == DRIVER_MODE ? options.driverLine : LINE_PTY;
     if (kind == LINE_TELNET && options.mode == DRIVER_MODE) {
-        if (!OpenTelnetLine(line, run.clientPid)) {
+        if (!OpenTelnetLine(line, run.clientPid, options.harnessAsksCharacterMode)) {
             ADD_FAILURE() << "no telnet call over 127.0.0.1: " << strerror(errno);
             return run;
         }

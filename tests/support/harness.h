@@ -47,8 +47,9 @@ enum LineMode {
 //
 // LINE_TELNET is a real caller: the Debian telnet client on a pseudo-terminal of its own, connected
 // to a listener the harness runs on 127.0.0.1. The harness accepts the call, asks the client for
-// character mode (IAC WILL ECHO, IAC WILL SGA) as a host does, and hands the accepted TCP socket to
-// the program as its standard input and output, without reading the client's answers. The caller's
+// character mode (IAC WILL ECHO, IAC WILL SGA) as a host does (see harnessAsksCharacterMode), and
+// hands the accepted TCP socket to the program as its standard input and output, without reading
+// the client's answers. The caller's
 // screen is the client's terminal, and keys are typed at the client.
 enum DriverLine { LINE_PTY, LINE_SOCKET, LINE_PIPES, LINE_TELNET };
 
@@ -78,6 +79,9 @@ struct RunOptions {
     bool lineIsControllingTerminal = false;
     // Driver mode only: what the line is.
     DriverLine driverLine = LINE_PTY;
+    // LINE_TELNET only: the harness asks the client for character mode before the program starts.
+    // Off, the client stays in line mode unless the program started asks for it itself.
+    bool harnessAsksCharacterMode = true;
     // The caller's screen takes UTF-8, as a terminal does that the host runs with
     // GRAVDEN_CHARSET=UTF-8; otherwise it takes CP437.
     bool callerUtf8 = false;
