@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "support/board.h"
@@ -66,6 +67,14 @@ TEST(MazoriaSide, InstalledProgramsPlayAVisitStartedFromIgmDat) {
     }
     ASSERT_TRUE(RunCommand(Quoted(bin + "gravden-spy") + " --version", spyVersion));
     EXPECT_EQ("gravden-spy " + moduleVersion.substr(8), spyVersion);
+    // Every usage fits a terminal of 80 columns.
+    for (const char* program : {"gravden", "gravden-setup", "gravden-spy"}) {
+        std::string text;
+        ASSERT_TRUE(RunCommand(Quoted(bin + program) + " --help", text));
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << program << ": " << line;
+    }
 
     // The sysop installs the module from the installed setup program.
     std::filesystem::create_directory(dir.path + "/gsd");
