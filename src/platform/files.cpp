@@ -119,12 +119,19 @@ FileHandle OpenOrCreateShared(const std::string& path, int flags, const char* op
     }
 }
 
-// Writes all bytes at the descriptor's position: one write, more only after a short write. Returns
-// how many were written before a failure (with errno set), or the whole size.
-size_t WriteAllOrFail(const FileHandle& file, std::string_view bytes) {
+constexpr long long AT_POSITION = -1;  // write at the descriptor's position rather than at an offset
+
+// Writes all bytes at `offset` (pwrite), or at the descriptor's position for AT_POSITION (write):
+// one call, more only after a short one. Returns how many were written before a failure (with
+// errno set), or the whole size.
+size_t WriteAllOrFail(const FileHandle& file, std::string_view bytes, long long offset = AT_POSITION) {
     size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = write(file.fd, bytes.data() + done, bytes.size() - done);
+        const char* from = bytes.data() + done;
+        const size_t rest = bytes.size() - done;
+        ssize_t n = offset == AT_POSITION
+                        ? write(file.fd, from, rest)
+                        : pwrite(file.fd, from, rest, offset + static_cast<long long>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = ENOSPC;  // a regular file that takes nothing is full
         if (n <= 0) return done;
@@ -135,20 +142,6 @@ size_t WriteAllOrFail(const FileHandle& file, std::string_view bytes) {
 
 void WriteAll(const FileHandle& file, std::string_view bytes, const char* operation) {
     if (WriteAllOrFail(file, bytes) < bytes.size()) RaiseSystemFault(operation, file.path);
-}
-
-// One pwrite, more only after a short one; returns the bytes written before a failure (errno set).
-size_t PwriteAllOrFail(const FileHandle& file, long long offset, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n =
-            pwrite(file.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<long long>(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) errno = ENOSPC;
-        if (n <= 0) return done;
-        done += static_cast<size_t>(n);
-    }
-    return done;
 }
 
 long long RecordOffset(const FileHandle& file, long long number, size_t length) {
@@ -312,11 +305,11 @@ void WriteAtOver(const FileHandle& file, long long offset, std::string_view byte
         if (fstat(file.fd, &before) != 0) RaiseSystemFault("look at", file.path);
         end = before.st_size;
     }
-    const size_t done = PwriteAllOrFail(file, offset, bytes);
+    const size_t done = WriteAllOrFail(file, bytes, offset);
     if (done == bytes.size()) return;
     const int reason = errno;
     if (done > 0) {
-        PwriteAllOrFail(file, offset, old.substr(0, std::min(done, old.size())));
+        WriteAllOrFail(file, old.substr(0, std::min(done, old.size())), offset);
         if (end >= 0 && offset + static_cast<long long>(done) > end) {
             int ignored = ftruncate(file.fd, end);
             (void)ignored;  // the fault reported is the write's
