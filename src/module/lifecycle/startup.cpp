@@ -127,7 +127,7 @@ void EnterModule() {
 }  // namespace
 
 void StartUp(int argc, char** argv) {
-    if (!ParseNodeNumber(JoinedArguments(argc, argv), visit.NodeNumber)) ShowNodeNote();
+    if (!NodeNumberFromCommandLine(JoinedArguments(argc, argv), visit.NodeNumber)) ShowNodeNote();
     DiagnosisSetNode(visit.NodeNumber);
     WatchPointStart(visit.NodeNumber);
     PrepareRun();
