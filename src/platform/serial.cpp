@@ -143,12 +143,10 @@ void TakeLineSettings(int writeFd) {
     const char* telnet = std::getenv("GRAVDEN_TELNET");
     const std::string telnetValue = telnet != nullptr ? telnet : "";
     serial.decoder.telnet = telnetValue != "0";
-    serial.doubleIac = telnetValue == "1" || (telnet == nullptr && IsTcpSocket(writeFd));
-    if (telnet != nullptr && telnetValue != "0" && telnetValue != "1") {
+    serial.doubleIac = telnetValue == "1" || (telnetValue != "0" && IsTcpSocket(writeFd));
+    if (telnet != nullptr && telnetValue != "0" && telnetValue != "1")
         DiagnosisReport("GRAVDEN_TELNET=\"" + telnetValue +
                         "\" is neither 0 nor 1; the line is taken as telnet.");
-        serial.doubleIac = IsTcpSocket(writeFd);
-    }
     const char* charset = std::getenv("GRAVDEN_CHARSET");
     if (charset == nullptr || strcasecmp(charset, "CP437") == 0) return;
     if (strcasecmp(charset, "UTF-8") == 0 || strcasecmp(charset, "UTF8") == 0) {
