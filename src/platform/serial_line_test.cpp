@@ -110,6 +110,8 @@ class TelnetLine : public ::testing::TestWithParam<TelnetCase> {};
 TEST_P(TelnetLine, DoublesAndRemovesIacAsTheSettingSays) {
     const TelnetCase& c = GetParam();
     Setting setting("GRAVDEN_TELNET", c.telnet);
+    Setting quiet("GRAVDEN_LOG",
+                  "/dev/null");  // an unknown value's diagnosis, which no system log may take here
     Ends ends;
     if (c.tcp) {
         OpenTcp(ends);
@@ -152,6 +154,7 @@ TEST(SerialLine, Utf8WhenTheHostAsksForIt) {
 
 TEST(SerialLine, AnotherCharsetIsNamedAndTheLineStaysCp437) {
     Setting setting("GRAVDEN_CHARSET", "latin1");
+    Setting quiet("GRAVDEN_LOG", "/dev/null");  // its diagnosis, which no system log may take here
     Ends ends;
     OpenSocketPair(ends);
     testing::internal::CaptureStderr();
