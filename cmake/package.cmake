@@ -8,7 +8,8 @@ door game for bulletin-board systems. Mazoria starts the module on a node
 with the caller's line; the caller explores the den of the villain Grave
 Shade, and the module writes the caller's record, the time left, news lines
 and guest book entries back to Mazoria's files. gravden-setup adds the
-module to Mazoria's list of installed modules.")
+module to Mazoria's list of installed modules; gravden-spy is the sysop's
+window on a running node, to watch the caller, type for them and chat.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY gravden)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
