@@ -11,12 +11,12 @@
 #include "module/hostdata/name_list.h"
 #include "module/hostdata/player_file.h"
 #include "module/lifecycle/host_config.h"
-#include "module/lifecycle/node_number.h"
 #include "module/terminal/local_ansi.h"
 #include "module/terminal/modem_config.h"
 #include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
 #include "platform/fault.h"
+#include "platform/node_argument.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void Read(uint8_t reader, std::string_view bytes) {
             break;
         case 7: {
             int node = 0;
-            (void)ParseNodeNumber(bytes, node);
+            (void)NodeNumberFromCommandLine(bytes, node);
             break;
         }
         default:

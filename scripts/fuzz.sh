@@ -1,20 +1,25 @@
 #!/bin/sh
-# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs each for a while.
+# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) in build-fuzz and runs each for a
+# while, starting from its kept corpus in fuzz/corpus/<target without _fuzz>. New inputs go to
+# build-fuzz/corpus-<target>, a finding to build-fuzz/ (crash-..., leak-...), and ends the script
+# with a failure, as does a target that does not build.
 #     scripts/fuzz.sh [seconds per target]   (default 60)
 set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-60}
+TARGETS="module_fuzz den_fuzz setup_fuzz"
+# Undefined behaviour is a finding like a crash: it stops the target.
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+mkdir -p build-fuzz
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGRAVDEN_FUZZ=ON -DGRAVDEN_E2E=OFF -DGRAVDEN_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target module_fuzz den_fuzz setup_fuzz
-for target in module_fuzz den_fuzz setup_fuzz; do
+    -DGRAVDEN_FUZZ=ON -DGRAVDEN_TESTS=OFF -DGRAVDEN_BENCH=OFF >build-fuzz/configure-output.log 2>&1 ||
+    { cat build-fuzz/configure-output.log; exit 1; }
+cmake --build build-fuzz --target $TARGETS
+for target in $TARGETS; do
     mkdir -p "build-fuzz/corpus-$target"
-    seeds=""
     options=""
-    # The den's target starts from the kept corpus and knows the rooms' keys.
-    if [ "$target" = den_fuzz ]; then
-        seeds=fuzz/corpus/den
-        options=-dict=fuzz/den.dict
-    fi
-    "build-fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=8192 $options "build-fuzz/corpus-$target" $seeds
+    # The den's target knows the rooms' keys.
+    [ "$target" = den_fuzz ] && options=-dict=fuzz/den.dict
+    "build-fuzz/$target" -max_total_time="$SECONDS_EACH" -max_len=8192 -artifact_prefix=build-fuzz/ \
+        $options "build-fuzz/corpus-$target" "fuzz/corpus/${target%_fuzz}"
 done

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build with the end-to-end tests, then every
 # test again, the programs included, under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the Debian package, which lintian must pass.
+# the fuzz targets briefly (scripts/fuzz.sh, with clang), then the Debian package, which lintian
+# must pass.
 # Each unit-test binary runs test by test and once whole (ctest's *.whole tests).
 #
 # The output fits 100 columns: one short line per test (on a terminal, one progress line drawn
@@ -87,6 +88,19 @@ build build-asan
 # Tests that fake the clock preload libfaketime ahead of the sanitizer runtime; that order does no harm.
 export ASAN_OPTIONS=verify_asan_link_order=0
 run_tests build-asan
+
+# The fuzz targets, built with clang where it is installed, each run a few seconds from its kept
+# corpus: a target that no longer builds, or a finding, fails the run.
+if command -v clang++ >/dev/null 2>&1; then
+    mkdir -p build-fuzz
+    if scripts/fuzz.sh 3 >build-fuzz/fuzz-output.log 2>&1; then
+        echo "fuzzed $(grep -c '^Done ' build-fuzz/fuzz-output.log) targets for 3 s each; nothing found"
+    else
+        cat build-fuzz/fuzz-output.log
+        echo "a fuzz target failed to build or found a fault" >&2
+        exit 1
+    fi
+fi
 
 mkdir -p build-package
 if scripts/package.sh >build-package/package-output.log 2>&1; then
