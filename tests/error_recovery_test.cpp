@@ -114,10 +114,9 @@ TEST(NameListHandler, WhoseMessageCannotBeReadEndsAtOnce) {
     UseLineMode(board, DEVICE_MODE);
     BoardDir dir = MakeBoard(board);
     RemoveFile(dir, "data/NAMELIST.DAT");
-    RemoveFile(dir, "data/Modulex.dat");
-    ASSERT_EQ(mkdir((dir.path + "/data/Modulex.dat").c_str(), 0755), 0);  // opens, but reads fail
     const auto before = Snapshot(dir);
     RunOptions options = Options({"N1"}, DEVICE_MODE);
+    UseFaults(options, "pread:1+:EIO:Modulex");  // the message file opens, but its reads fail
     Session run = StartGravden(dir, options);
     ExitResult end = WaitForExit(run, 5);
     ASSERT_TRUE(end.exited);

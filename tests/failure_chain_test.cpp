@@ -81,10 +81,9 @@ TEST(FailureChain, EachHandlerPassesItsFaultOn) {
     UseLineMode(board, LOCAL_MODE);
     BoardDir dir = MakeBoard(board);
     RemoveFile(dir, DataFileName(board, "Stuff.Dat"));
-    RemoveFile(dir, DataFileName(board, "Modulex.dat"));
-    ASSERT_EQ(mkdir((dir.path + "/" + DataFileName(board, "Modulex.dat")).c_str(), 0755), 0);  // reads fail
     RunOptions options = Options({"N1"}, LOCAL_MODE);
-    UseFakeTime(options, "+0 x10");  // the pauses pass quickly
+    UseFakeTime(options, "+0 x10");              // the pauses pass quickly
+    UseFaults(options, "pread:1+:EIO:Modulex");  // the message file opens, but its reads fail
     Session run = StartGravden(dir, options);
     const std::vector<std::string> lines = {"Sysop: Fatal Error encountered!", "Possible: STUFF.DAT is i/c."};
     WaitUntil(

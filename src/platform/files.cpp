@@ -34,12 +34,72 @@ std::string FindEntryIgnoringCase(const std::string& directory, const std::strin
     return found;
 }
 
-// Opens with the given flags, retrying when a signal interrupts; -1 with errno set on failure.
-int OpenRetrying(const std::string& path, int flags, mode_t mode = 0) {
+// "is a FIFO (named pipe), not a regular file" and the like, for what stands at a name.
+std::string NotRegularReason(mode_t mode) {
+    const char* kind = "something other than a regular file";
+    if (S_ISDIR(mode)) kind = "a directory";
+    if (S_ISFIFO(mode)) kind = "a FIFO (named pipe)";
+    if (S_ISCHR(mode)) kind = "a character device";
+    if (S_ISBLK(mode)) kind = "a block device";
+    if (S_ISSOCK(mode)) kind = "a socket";
+    if (S_ISLNK(mode)) kind = "a symbolic link";
+    return std::string("is ") + kind + ", not a regular file";
+}
+
+[[noreturn]] void RaiseNotRegular(const std::string& operation, const std::string& path, mode_t mode) {
+    RaiseFault(operation + " " + path + ": " + NotRegularReason(mode));
+}
+
+// What stands at the path as the open meets it: the link itself when links are refused.
+bool LookAt(const std::string& path, int flags, struct stat& info) {
+    const int looked = (flags & O_NOFOLLOW) != 0 ? lstat(path.c_str(), &info) : stat(path.c_str(), &info);
+    return looked == 0;
+}
+
+int LinkFlag(LinkRule links) {
+    return links == REFUSE_LINK ? O_NOFOLLOW : 0;
+}
+
+// Opens a regular file with the given flags, retrying when a signal interrupts; -1 with errno set
+// on a failure of the system call. Anything that is no regular file raises a fault saying what it
+// is: it is refused before the open where it can be seen (opening a device may already act on
+// it), and the opened descriptor is checked again, since the name may change in between. The open
+// itself never waits and never takes a controlling terminal; the descriptor of the regular file
+// then blocks as usual, so its reads and writes are whole.
+int OpenRetrying(const std::string& path, int flags, const char* operation, mode_t mode = 0) {
+    struct stat info;
+    const bool creatingAnew = (flags & O_EXCL) != 0;  // nothing that stands there is ever opened
+    if (!creatingAnew && LookAt(path, flags, info) && !S_ISREG(info.st_mode))
+        RaiseNotRegular(operation, path, info.st_mode);
     int fd;
     do {
-        fd = open(path.c_str(), flags | O_CLOEXEC, mode);
+        fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // A FIFO without a reader (ENXIO), or a refused link (ELOOP), put there since the look.
+        const int reason = errno;
+        if ((reason == ENXIO || reason == ELOOP) && LookAt(path, flags, info) && !S_ISREG(info.st_mode))
+            RaiseNotRegular(operation, path, info.st_mode);
+        errno = reason;
+        return -1;
+    }
+    if (fstat(fd, &info) != 0) {
+        const int reason = errno;
+        close(fd);
+        errno = reason;
+        RaiseSystemFault("look at", path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        RaiseNotRegular(operation, path, info.st_mode);
+    }
+    const int status = fcntl(fd, F_GETFL);
+    if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        const int reason = errno;
+        close(fd);
+        errno = reason;
+        RaiseSystemFault("set the blocking mode of", path);
+    }
     return fd;
 }
 
@@ -55,7 +115,7 @@ std::string WithSlashes(std::string_view path) {
 // missing name would recur at the located path, so it is raised here; -1 (errno ENOENT) means the
 // path is to be located.
 int OpenAsWritten(const std::string& written, int flags, const char* operation) {
-    const int fd = OpenRetrying(written, flags & ~O_CREAT);
+    const int fd = OpenRetrying(written, flags & ~O_CREAT, operation);
     if (fd < 0 && errno != ENOENT) RaiseSystemFault(operation, written);
     return fd;
 }
@@ -69,7 +129,7 @@ FileHandle OpenLocated(const std::string& path, int flags, const char* operation
         if (fd >= 0) return FileHandle(fd, std::move(written));
     }
     std::string located = LocatePath(path);
-    int fd = OpenRetrying(located, flags, 0666);
+    int fd = OpenRetrying(located, flags, operation, 0666);
     if (fd < 0) RaiseSystemFault(operation, located);
     return FileHandle(fd, located);
 }
@@ -106,10 +166,10 @@ FileHandle OpenOrCreateShared(const std::string& path, int flags, const char* op
     if (existing >= 0) return FileHandle(existing, std::move(written));
     const std::string located = LocatePath(path);
     for (int attempt = 0;; ++attempt) {
-        int fd = OpenRetrying(located, flags);
+        int fd = OpenRetrying(located, flags, operation);
         if (fd >= 0) return FileHandle(fd, located);
         if (errno != ENOENT || attempt == 2) RaiseSystemFault(operation, located);
-        fd = OpenRetrying(located, flags | O_CREAT | O_EXCL, 0666);
+        fd = OpenRetrying(located, flags | O_CREAT | O_EXCL, operation, 0666);
         if (fd >= 0) {
             FileHandle created(fd, located);
             GiveToDirectory(created);
@@ -161,7 +221,7 @@ FileHandle CreateUniqueTemporary(const std::string& located) {
         std::string name = located + ".";
         for (int i = 0; i < 8; ++i, n /= 36)
             name += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
-        int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "create", 0600);
         if (fd >= 0) return FileHandle(fd, name);
         if (errno != EEXIST) RaiseSystemFault("create", name);
     }
@@ -173,7 +233,7 @@ FileHandle CreateUniqueTemporary(const std::string& located) {
 FileHandle CreateNamedTemporary(const std::string& temporary) {
     const std::string located = LocatePath(temporary);
     if (unlink(located.c_str()) != 0 && errno != ENOENT) RaiseSystemFault("delete", located);
-    int fd = OpenRetrying(located, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    int fd = OpenRetrying(located, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "create", 0600);
     if (fd < 0) RaiseSystemFault("create", located);
     return FileHandle(fd, located);
 }
@@ -258,12 +318,12 @@ FileHandle::~FileHandle() {
     if (fd >= 0) close(fd);
 }
 
-FileHandle OpenForReading(const std::string& path) {
-    return OpenLocated(path, O_RDONLY, "open");
+FileHandle OpenForReading(const std::string& path, LinkRule links) {
+    return OpenLocated(path, O_RDONLY | LinkFlag(links), "open");
 }
 
-FileHandle OpenForUpdate(const std::string& path) {
-    return OpenLocated(path, O_RDWR, "open");
+FileHandle OpenForUpdate(const std::string& path, LinkRule links) {
+    return OpenLocated(path, O_RDWR | LinkFlag(links), "open");
 }
 
 void CloseFile(FileHandle& file) {
@@ -349,6 +409,17 @@ std::string ReadWholeFile(const std::string& path) {
         if (n == 0) break;
         bytes.append(block, static_cast<size_t>(n));
     }
+    CloseFile(file);
+    return bytes;
+}
+
+// One byte more than the bound is asked for, to tell a file of exactly `bound` bytes from a longer one.
+std::string ReadSmallFile(const std::string& path, size_t bound, LinkRule links) {
+    FileHandle file = OpenLocated(path, O_RDONLY | LinkFlag(links), "open");
+    std::string bytes = ReadAt(file, 0, bound + 1);
+    if (bytes.size() > bound)
+        RaiseFault("read " + file.path + ": longer than " + std::to_string(bound) +
+                   " bytes, so the file is damaged");
     CloseFile(file);
     return bytes;
 }

@@ -18,6 +18,20 @@
 // component replaced by an existing entry of the same name in another letter case, if one exists.
 std::string LocatePath(std::string_view path);
 
+// Whether a symbolic link as the last component of a path is followed when a file is opened.
+enum LinkRule {
+    FOLLOW_LINK,  // a link is followed, as the host's own programs follow it
+    REFUSE_LINK,  // a link is refused: the file must be the regular file at that very name
+};
+
+// Every file opened here is a regular file: opening never waits (a FIFO without a writer, a device
+// without carrier), never takes a terminal as the controlling one, and anything else at the name (a
+// FIFO, a device, a directory, a socket) raises a fault that names the file and says what it is.
+
+// Bytes far above any real configuration file (a modem or time file, IGM.DAT); a longer one is
+// damaged.
+constexpr size_t SMALL_FILE_BOUND = 1 << 20;
+
 // An open descriptor, closed when it goes out of scope.
 struct FileHandle {
     int fd = -1;
@@ -33,9 +47,9 @@ struct FileHandle {
 };
 
 // Opens for reading; raises when it cannot.
-FileHandle OpenForReading(const std::string& path);
+FileHandle OpenForReading(const std::string& path, LinkRule links = FOLLOW_LINK);
 // Opens for reading and writing, without creating; raises when it cannot.
-FileHandle OpenForUpdate(const std::string& path);
+FileHandle OpenForUpdate(const std::string& path, LinkRule links = FOLLOW_LINK);
 void CloseFile(FileHandle& file);  // raises when close reports an error; the handle is closed anyway
 
 // Up to `length` bytes at `offset`; fewer (or none) at the end of the file. Raises on a read error.
@@ -59,6 +73,10 @@ void WriteRecordOver(const FileHandle& file, long long number, std::string_view 
 
 // The whole file; raises when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
+// The whole of a small file, read up to `bound` bytes; a file longer than that raises a fault that
+// calls it damaged, so a file that never ends cannot fill the memory.
+std::string ReadSmallFile(const std::string& path, size_t bound = SMALL_FILE_BOUND,
+                          LinkRule links = FOLLOW_LINK);
 // Creates or truncates the file and writes the bytes; with `durable` also flushes them to disk.
 void WriteWholeFile(const std::string& path, std::string_view bytes, bool durable = false);
 // Replaces the file with one holding exactly the bytes: they are written to a temporary beside it,

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -101,6 +102,73 @@ TEST(Files, FailuresRaiseFaultsWithTheSystemsReason) {
     WriteWholeFile(dir / "RO.DAT", "x");
     FileHandle file = OpenForReading(dir / "RO.DAT");
     EXPECT_THROW(WriteRecord(file, 1, "y"), RuntimeFault);  // opened for reading only
+}
+
+// The fault's text for an operation, or "" when it raised none.
+std::string FaultOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const RuntimeFault& fault) {
+        return fault.what();
+    }
+    return "";
+}
+
+// Every open refuses what is no regular file, at once and by name; a FIFO is never waited on.
+TEST(Files, OnlyRegularFilesAreOpened) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "FIFO").c_str(), 0666), 0);
+    ASSERT_EQ(mkdir((dir / "DIR").c_str(), 0777), 0);
+    ASSERT_EQ(symlink("/dev/null", (dir / "DEVICE").c_str()), 0);
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"FIFO", "is a FIFO (named pipe), not a regular file"},
+        {"DIR", "is a directory, not a regular file"},
+        {"DEVICE", "is a character device, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / c.name;
+        const std::string expected = path + ": " + c.reason;
+        const std::function<void()> operations[] = {
+            [&] { OpenForReading(path); },      [&] { OpenForUpdate(path); },
+            [&] { ReadWholeFile(path); },       [&] { ReadSmallFile(path); },
+            [&] { AppendToFile(path, "x"); },   [&] { TouchForAppend(path); },
+            [&] { WriteWholeFile(path, "x"); },
+        };
+        for (const auto& operation : operations)
+            EXPECT_NE(FaultOf(operation).find(expected), std::string::npos) << FaultOf(operation);
+    }
+}
+
+// A small file is read whole up to its bound; one byte more and it is damaged.
+TEST(Files, SmallFilesAreReadUpToTheirBound) {
+    TempDir dir;
+    WriteWholeFile(dir / "MODEM.1", std::string(100, 'm'));
+    EXPECT_EQ(ReadSmallFile(dir / "MODEM.1", 100), std::string(100, 'm'));
+    EXPECT_EQ(FaultOf([&] { ReadSmallFile(dir / "MODEM.1", 99); }),
+              "read " + (dir / "MODEM.1") + ": longer than 99 bytes, so the file is damaged");
+    // A sparse file of a gigabyte costs no more than the bound.
+    ASSERT_EQ(truncate((dir / "MODEM.1").c_str(), 1LL << 30), 0);
+    EXPECT_NE(FaultOf([&] { ReadSmallFile(dir / "MODEM.1"); }).find("damaged"), std::string::npos);
+}
+
+// Where the caller asks for it, a link at the name is refused rather than followed.
+TEST(Files, ALinkIsRefusedWhereTheCallerAsks) {
+    TempDir dir;
+    WriteWholeFile(dir / "REAL.DAT", "real");
+    ASSERT_EQ(symlink("REAL.DAT", (dir / "LINK.DAT").c_str()), 0);
+    EXPECT_EQ(ReadSmallFile(dir / "LINK.DAT"), "real");
+    const std::string refused = dir / "LINK.DAT" + ": is a symbolic link, not a regular file";
+    EXPECT_NE(FaultOf([&] { ReadSmallFile(dir / "LINK.DAT", SMALL_FILE_BOUND, REFUSE_LINK); }).find(refused),
+              std::string::npos);
+    EXPECT_NE(FaultOf([&] { OpenForReading(dir / "LINK.DAT", REFUSE_LINK); }).find(refused),
+              std::string::npos);
+    EXPECT_NE(FaultOf([&] { OpenForUpdate(dir / "LINK.DAT", REFUSE_LINK); }).find(refused),
+              std::string::npos);
+    EXPECT_EQ(ReadSmallFile(dir / "REAL.DAT", SMALL_FILE_BOUND, REFUSE_LINK), "real");
 }
 
 TEST(Files, WholeFilesRenameDeleteAndTouch) {

@@ -43,41 +43,48 @@ void ShowPossible(const std::string& hint) {
     ShowDiagnosis("Possible: " + hint);
 }
 
+// Beside the hint, the fault itself: the file as the program tried it and the system's reason.
+void ShowReason(const std::string& reason) {
+    if (!reason.empty()) ShowDiagnosis(reason);
+}
+
 // The general handler: the fatal handler takes over, the sysop sees the general message (the
 // name-list handler shows its own instead) and the hint, and the visit goes back to the host with
 // the record saved.
-[[noreturn]] void GeneralHandler(const std::string& hint, bool showMessage) {
+[[noreturn]] void GeneralHandler(const std::string& hint, const std::string& reason, bool showMessage) {
     InstallErrorHandler(FATAL_ERROR_HANDLER);
     if (showMessage) ShowDiagnosis(MessageText(MESSAGE_GENERAL_ERROR));
     ShowPossible(hint);
+    ShowReason(reason);
     Pause(2);
     ExitToHost();
 }
 
-[[noreturn]] void TablesHandler(const std::string& hint) {
+[[noreturn]] void TablesHandler(const std::string& hint, const std::string& reason) {
     InstallErrorHandler(GENERAL_ERROR_HANDLER);
     ConsoleClear();
     ShowDiagnosis(MessageText(MESSAGE_TABLES_ERROR));
     ShowPossible(hint);
+    ShowReason(reason);
     Pause(2);
     if (PortInUse()) SerialClose();
     EndProgram();  // nothing saved: the record is not loaded yet
 }
 
-[[noreturn]] void NameListHandler(const std::string& hint) {
+[[noreturn]] void NameListHandler(const std::string& hint, const std::string& reason) {
     try {
         ShowDiagnosis(MessageText(MESSAGE_NAMELIST_ERROR));
     } catch (const std::exception&) {
         EndProgram();  // its own message cannot be read: end at once
     }
-    GeneralHandler(hint, false);
+    GeneralHandler(hint, reason, false);
 }
 
 [[noreturn]] void FatalHandler() {
     TickEnding();
     ShowDiagnosis("Sysop: Fatal Error encountered!");
     if (!errorChain.firstFault.hint.empty()) ShowPossible(errorChain.firstFault.hint);
-    if (!errorChain.firstFault.reason.empty()) ShowDiagnosis(errorChain.firstFault.reason);
+    ShowReason(errorChain.firstFault.reason);
     Pause(3);
     EndProgram();  // nothing saved, the port left as it is, no time file
 }
@@ -104,15 +111,15 @@ void RunErrorHandler(const std::string& rememberedHint, const std::string& reaso
     errorChain.ran[handler] = true;
     switch (handler) {
         case TABLES_ERROR_HANDLER:
-            TablesHandler(rememberedHint);
+            TablesHandler(rememberedHint, reason);
         case NAME_LIST_ERROR_HANDLER:
-            NameListHandler(rememberedHint);
+            NameListHandler(rememberedHint, reason);
         case FATAL_ERROR_HANDLER:
             FatalHandler();
         case GENERAL_ERROR_HANDLER:
             break;
     }
-    GeneralHandler(rememberedHint, true);
+    GeneralHandler(rememberedHint, reason, true);
 }
 
 int RunToProgramEnd(const std::function<void()>& body) {

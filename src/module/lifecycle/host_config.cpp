@@ -78,7 +78,7 @@ void ReadHostConfig() {
 
 void ReadTimeLeft() {
     const std::string name = TimeFileName(visit.NodeNumber);
-    const std::string bytes = ReadWholeFile(name);
+    const std::string bytes = ReadSmallFile(name);
     NameFileInFaults(name, [&] { ParseTimeLeft(bytes, visit.minutesLeft, visit.secondsLeft); });
 }
 

@@ -64,7 +64,7 @@ void ParseModemConfig(std::string_view bytes) {
 
 void ReadModemConfig() {
     const std::string name = ModemConfigFileName(visit.NodeNumber);
-    const std::string bytes = ReadWholeFile(name);
+    const std::string bytes = ReadSmallFile(name);
     NameFileInFaults(name, [&] { ParseModemConfig(bytes); });
     // The modes the line or the sysop's view will change, for the end that can restore nothing else.
     LastResortKeepTerminal(STDIN_FILENO);
