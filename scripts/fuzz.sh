@@ -11,10 +11,9 @@ TARGETS="module_fuzz den_fuzz setup_fuzz"
 # Undefined behaviour is a finding like a crash: it stops the target.
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 mkdir -p build-fuzz
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DGRAVDEN_FUZZ=ON -DGRAVDEN_TESTS=OFF -DGRAVDEN_BENCH=OFF >build-fuzz/configure-output.log 2>&1 ||
-    { cat build-fuzz/configure-output.log; exit 1; }
-cmake --build build-fuzz --target $TARGETS
+# The fuzz preset of CMakePresets.json: clang, the targets alone.
+cmake --preset fuzz >build-fuzz/configure-output.log 2>&1 || { cat build-fuzz/configure-output.log; exit 1; }
+cmake --build --preset fuzz --target $TARGETS
 for target in $TARGETS; do
     mkdir -p "build-fuzz/corpus-$target"
     options=""

@@ -1,9 +1,11 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build with the end-to-end tests, then every
 # test again, the programs included, under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the fuzz targets briefly (scripts/fuzz.sh, with clang), then the Debian package, which lintian
-# must pass.
-# Each unit-test binary runs test by test and once whole (ctest's *.whole tests).
+# the unit tests under ThreadSanitizer, then the fuzz targets briefly (scripts/fuzz.sh, with clang),
+# then the Debian package, which lintian must pass.
+# Each build is a preset of CMakePresets.json (default in build/, asan in build-asan/, tsan in
+# build-tsan/, fuzz in build-fuzz/, package in build-package/). Each unit-test binary runs test by
+# test and once whole (ctest's *.whole tests); the ThreadSanitizer pass runs each binary once whole.
 #
 # The output fits 100 columns: one short line per test (on a terminal, one progress line drawn
 # over itself), the full output of a failing test or build, and ctest's summaries. Everything
@@ -21,15 +23,18 @@ if [ -t 1 ]; then
     [ "$COLUMNS_NOW" -lt "$WIDTH" ] && WIDTH=$COLUMNS_NOW
 fi
 
-# Builds the directory quietly; on failure, or with any warning, shows the build's whole output.
+# Configures and builds a preset quietly into its directory; on failure, or with any warning, shows
+# the build's whole output.
+#     build <preset> <build directory>
 build() {
-    log="$1/build-output.log"
-    if cmake --build "$1" -j "$JOBS" >"$log" 2>&1; then
+    cmake --preset "$1" >/dev/null
+    log="$2/build-output.log"
+    if cmake --build --preset "$1" -j "$JOBS" >"$log" 2>&1; then
         if grep -q "warning:" "$log"; then cat "$log"; fi
-        echo "built $1"
+        echo "built $2"
     else
         cat "$log"
-        echo "build of $1 failed" >&2
+        echo "build of $2 failed" >&2
         exit 1
     fi
 }
@@ -69,25 +74,25 @@ short_lines() {
     '
 }
 
-# Runs a build directory's tests; fails when ctest fails.
+# Runs a preset's tests; fails when ctest fails.
 run_tests() {
     status_file=$(mktemp)
-    { ctest --test-dir "$1" --output-on-failure -j "$JOBS" 2>&1; echo $? >"$status_file"; } | short_lines
+    { ctest --preset "$1" -j "$JOBS" 2>&1; echo $? >"$status_file"; } | short_lines
     status=$(cat "$status_file")
     rm -f "$status_file"
     [ "$status" = 0 ]
 }
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-build build
-run_tests build
+build default build
+run_tests default
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRAVDEN_SANITIZE=ON \
-      -DGRAVDEN_BENCH=OFF >/dev/null
-build build-asan
-# Tests that fake the clock preload libfaketime ahead of the sanitizer runtime; that order does no harm.
-export ASAN_OPTIONS=verify_asan_link_order=0
-run_tests build-asan
+# Tests that fake the clock preload libfaketime ahead of the sanitizer runtime; that order does no
+# harm (the preset sets ASAN_OPTIONS=verify_asan_link_order=0).
+build asan build-asan
+run_tests asan
+
+build tsan build-tsan
+run_tests tsan
 
 # The fuzz targets, built with clang where it is installed, each run a few seconds from its kept
 # corpus: a target that no longer builds, or a finding, fails the run.

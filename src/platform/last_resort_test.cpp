@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -29,6 +30,7 @@ ChildEnd RunChild(Body body) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     const auto started = std::chrono::steady_clock::now();
+    std::fflush(nullptr);  // the child's end must not write this process's pending output again
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
