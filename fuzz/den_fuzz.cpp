@@ -23,8 +23,12 @@
 #include <thread>
 #include <vector>
 
-#include "module/adventure/puzzles.h"
-#include "module/adventure/rooms.h"
+#include "module/adventure/adventure_state.h"
+#include "module/adventure/puzzle_codes.h"
+#include "module/adventure/room_command.h"
+#include "module/adventure/room_display.h"
+#include "module/adventure/room_results.h"
+#include "module/adventure/show_message.h"
 #include "module/common/text.h"
 #include "module/common/visit_end.h"
 #include "module/common/visit_state.h"
@@ -182,7 +186,6 @@ void Enter() {
 // Commands until the caller leaves or dies, or the keys run out and the line ends the visit; as
 // the main loop does, but a death does not pause.
 void Play() {
-    PlayerRecord& caller = hostdata.callerRecord;
     int room = ROOM_LOBBY;
     for (int commands = 0; commands < MOST_COMMANDS;) {
         RoomDisplay(room);
@@ -190,11 +193,7 @@ void Play() {
         for (; (result == ROOM_STAY || result == ROOM_NO_MATCH) && commands < MOST_COMMANDS; ++commands) {
             SavePlayer();
             result = RoomCommand(room);
-            if (NumericValue(caller.hitPoints) < 1) {
-                SetCharAt(caller.flags, FLAG_KILLED, KILLED_MARK);
-                ShowMessage(MESSAGE_KILLED);
-                EndVisit(VISIT_LEFT);
-            }
+            if (KilledByCommand()) EndVisit(VISIT_LEFT);
             if (result == ROOM_NO_MATCH) ShowMessage(MESSAGE_NO_MATCH);
         }
         if (result == ROOM_LEAVE) EndVisit(VISIT_LEFT);

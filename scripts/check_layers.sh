@@ -2,8 +2,12 @@
 # Fails when an include runs against the layers of src/:
 #   - the module's folders, from the top: lifecycle, adventure, hostdata, terminal, common; a file
 #     may include its own folder and the folders below it, and the platform layer. hostdata and
-#     terminal stand side by side, and an include between them runs one way only: hostdata onto
-#     terminal (its messages are shown through Show);
+#     terminal stand side by side and include nothing of each other (the adventure shows the
+#     host's messages through Show);
+#   - a rules file of the adventure (module/adventure/*_rules.h, *_rules.cpp) holds rules over
+#     plain values: it includes only the C++ standard library's headers, module/common (but not the visit's state),
+#     the record and table descriptions (hostdata/player_record.h, hostdata/item_tables.h),
+#     adventure/module_data.h and other rules headers;
 #   - the platform layer includes only itself; every other program's folder (setup, ...) only itself
 #     and the platform layer;
 #   - no two files (a header with its source) include each other, directly or round a circle.
@@ -20,7 +24,7 @@ SEAM="module/lifecycle/tick_seam.h"
 KNOWN_CIRCLES=${LAYERS_KNOWN_CIRCLES-""}
 
 find . -name '*.cpp' -o -name '*.h' | sed 's|^\./||' | sort | while read -r file; do
-    sed -n 's|^#include "\([^"]*\)".*|\1|p' "$file" | while read -r included; do
+    sed -n -e 's|^#include "\([^"]*\)".*|\1|p' -e 's|^#include \(<[^>]*>\).*|\1|p' "$file" | while read -r included; do
         printf '%s %s\n' "$file" "$included"
     done
 done | awk -v seam="$SEAM" -v known="$KNOWN_CIRCLES" '
@@ -28,6 +32,12 @@ function folder(path,    parts) {
     split(path, parts, "/")
     if (parts[1] == "module") return parts[3] == "" ? "module" : "module/" parts[2]
     return parts[1]
+}
+function rulesMayInclude(path) {
+    if (path ~ /^module\/common\// && path != "module/common/visit_state.h") return 1
+    if (path == "module/hostdata/player_record.h" || path == "module/hostdata/item_tables.h") return 1
+    if (path == "module/adventure/module_data.h") return 1
+    return path ~ /^module\/adventure\/[^\/]*_rules\.h$/
 }
 function component(path) {
     sub(/\.(h|cpp)$/, "", path)
@@ -47,15 +57,27 @@ BEGIN {
 }
 {
     from = folder($1); to = folder($2)
-    if ($2 !~ /\//) next  # a system header
+    if ($2 ~ /^</) {  # a system header: a rules file takes only the C++ standard library
+        if ($1 ~ /^module\/adventure\/[^\/]*_rules\.(h|cpp)$/ && $2 ~ /[\/.]/) {
+            print "a rules file reaches past plain values: " $1 " includes " $2; bad = 1
+        }
+        next
+    }
+    if ($2 !~ /\//) next  # a header beside the file
     if (from in rank && to in rank) {
         if (rank[to] > rank[from] && !($2 == seam && from == "module/terminal")) {
             print "runs back up: " $1 " includes " $2; bad = 1
+        }
+        if (from == "module/hostdata" && to == "module/terminal") {
+            print "hostdata reaches into terminal: " $1 " includes " $2; bad = 1
         }
     } else if (to != from && to != "platform") {
         print "crosses into another program: " $1 " includes " $2; bad = 1
     }
     if (from == "platform" && to != "platform") { print "platform reaches out: " $1 " includes " $2; bad = 1 }
+    if ($1 ~ /^module\/adventure\/[^\/]*_rules\.(h|cpp)$/ && !rulesMayInclude($2)) {
+        print "a rules file reaches past plain values: " $1 " includes " $2; bad = 1
+    }
     u = component($1); v = component($2)
     if (u != v && $2 != seam) {
         if (!((u, v) in edge)) { edge[u, v] = 1; out[u] = out[u] " " v }

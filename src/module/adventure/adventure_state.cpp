@@ -1,5 +1,4 @@
-// The adventure's module-wide state: one instance for the run.
-#include "module/adventure/rooms.h"
+#include "module/adventure/adventure_state.h"
 
 AdventureState adventure;
 

@@ -1,14 +1,15 @@
-// The Cast of Crazies: every player of the name list ranked by experience, in pages.
+// The Patient List (the Cast of Crazies): every player of the name list ranked by experience, in
+// pages. Its order is in cast_list_rules.h.
 #include "module/adventure/cast_list.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
+#include "module/adventure/show_message.h"
 #include "module/common/text.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
-#include "module/hostdata/message_file.h"
 #include "module/hostdata/name_list.h"
 #include "module/hostdata/player_file.h"
 #include "module/hostdata/player_record.h"
@@ -82,22 +83,6 @@ std::string CastRow(const PlayerRecord& record, const std::string& storedName,
     std::string mark = FlagText(flags, FLAG_LIST_NUMBER, 1);
     row += (NumericValue(mark) > 0 ? "`$" : "`9") + mark + CrLf;
     return row;
-}
-
-void SortCast(std::vector<CastEntry>& entries) {
-    const int count = static_cast<int>(entries.size());
-    if (count <= 1) return;
-    // Positions count from 1, as the procedure gives them.
-    auto at = [&entries](int position) -> CastEntry& { return entries[position - 1]; };
-    for (int gap = count / 2; gap > 0; gap /= 2) {
-        for (int i = gap + 1; i <= count; ++i) {
-            for (int j = i - gap; j > 0; j -= gap) {
-                int k = j + gap;
-                if (at(j).sortKey > at(k).sortKey) break;
-                std::swap(at(j), at(k));  // equal keys are exchanged too
-            }
-        }
-    }
 }
 
 void ShowCastOfCrazies() {

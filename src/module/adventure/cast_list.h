@@ -1,22 +1,13 @@
-// The Cast of Crazies: every player ranked by experience, in pages.
+// The Patient List ("Request a Patient List", key 1 at the information terminal), which the den
+// calls the Cast of Crazies: every player ranked by experience, in pages.
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "module/adventure/cast_list_rules.h"
 #include "module/hostdata/player_record.h"
 
-constexpr int CAST_LIMIT = 999;
 constexpr int MESSAGE_CAST_HEADINGS = 144;
-
-struct CastEntry {
-    std::string name;  // as NameListValue gives it
-    long sortKey = 0;  // experience, rounded
-};
-
-// The Shell sort exactly as the list uses it, highest key first; equal keys are exchanged when
-// they meet.
-void SortCast(std::vector<CastEntry>& entries);
 
 // One list row (ending in CR LF) for a player's record and its stored name; the caller's own row is
 // the one whose stored name equals callerName exactly.

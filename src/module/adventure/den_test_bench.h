@@ -10,7 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "module/adventure/rooms.h"
+#include "module/adventure/adventure_state.h"
+#include "module/adventure/room_results.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/terminal/show.h"

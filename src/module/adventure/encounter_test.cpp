@@ -1,3 +1,5 @@
+#include "module/adventure/encounter.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,8 +7,8 @@
 #include <string>
 
 #include "module/adventure/den_test_bench.h"
-#include "module/adventure/info_terminal.h"
 #include "module/adventure/module_data.h"
+#include "module/adventure/shadelog.h"
 #include "module/common/text.h"
 #include "module/common/visit_end.h"
 #include "module/common/visit_state.h"

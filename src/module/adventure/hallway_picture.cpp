@@ -1,9 +1,11 @@
 // The hallway seen from above: walls, six torches a side, and the six push-panels with their
 // numbers. Static: no panel is ever drawn pushed.
+#include "module/adventure/hallway_picture.h"
+
 #include <string>
 
 #include "module/adventure/picture_ansi.h"
-#include "module/adventure/pictures.h"
+#include "module/adventure/puzzle_rules.h"
 #include "module/terminal/show.h"
 #include "platform/text_codec.h"
 
@@ -12,7 +14,6 @@ namespace {
 constexpr int FIRST_ROW = 4;
 constexpr int WALL_COLUMN = 3;
 constexpr int FIRST_TORCH_ROW = 5;
-constexpr int PANEL_COUNT = 6;
 
 // Rows 4 to 16, columns 3 to 10; the doorways are the shaded cells of the first and last row.
 const char* const HALLWAY_ROWS[] = {
@@ -38,7 +39,7 @@ std::string BuildHallway() {
     int row = FIRST_ROW;
     for (const char* line : HALLWAY_ROWS)
         text += At(row++, WALL_COLUMN) + line;
-    for (int panel = 1; panel <= PANEL_COUNT; ++panel) {
+    for (int panel = 1; panel <= PANEL_TOTAL; ++panel) {
         int torchRow = FIRST_TORCH_ROW + 2 * (panel - 1);
         text += PICTURE_YELLOW + At(torchRow, 4) + "¡" + At(torchRow, 9) + "¡";
         text += PICTURE_GREY + At(torchRow, 11) + std::to_string(panel) + ":";

@@ -1,10 +1,11 @@
-#include "module/adventure/pictures.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
+#include "module/adventure/hallway_picture.h"
+#include "module/adventure/statue_picture.h"
+#include "module/adventure/title_picture.h"
 #include "module/terminal/local_ansi.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console.h"

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "module/adventure/show_message.h"
 #include "module/common/text.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"

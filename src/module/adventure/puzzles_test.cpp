@@ -1,5 +1,3 @@
-#include "module/adventure/puzzles.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +6,11 @@
 
 #include "module/adventure/den_test_bench.h"
 #include "module/adventure/module_data.h"
-#include "module/adventure/pictures.h"
+#include "module/adventure/panels.h"
+#include "module/adventure/puzzle_codes.h"
+#include "module/adventure/puzzle_rules.h"
+#include "module/adventure/statue.h"
+#include "module/adventure/statue_picture.h"
 #include "module/common/text.h"
 #include "module/hostdata/hostdata_state.h"
 

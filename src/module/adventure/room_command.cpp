@@ -1,13 +1,21 @@
-// The command prompt and the key dispatch of every room, the doors and the lobby's scream.
+// The command prompt and the key dispatch of every room, the doors and the lobby's scream. The rules
+// they ask are in room_rules.h and lobby_rules.h; each room's commands are in their own files.
+#include "module/adventure/room_command.h"
+
 #include <string>
 
+#include "module/adventure/adventure_state.h"
 #include "module/adventure/cast_list.h"
+#include "module/adventure/encounter.h"
 #include "module/adventure/info_terminal.h"
+#include "module/adventure/lobby_rules.h"
 #include "module/adventure/module_data.h"
+#include "module/adventure/panels.h"
 #include "module/adventure/player_status.h"
-#include "module/adventure/puzzles.h"
-#include "module/adventure/rooms.h"
-#include "module/common/saturating.h"
+#include "module/adventure/room_results.h"
+#include "module/adventure/room_rules.h"
+#include "module/adventure/show_message.h"
+#include "module/adventure/statue.h"
 #include "module/common/text.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
@@ -19,25 +27,15 @@
 
 namespace {
 
-constexpr std::size_t TIME_TEXT_LIMIT = 9;
-constexpr char ENTER = '\r';
-
 long long CallerLevel() {
     return WholeValue(hostdata.callerRecord.skillLevel);
-}
-
-// Minutes, ":", seconds with at least two digits, cut to nine characters.
-std::string TimeText() {
-    std::string seconds = PlainNumber(visit.secondsLeft);
-    if (seconds.size() < 2) seconds = "0" + seconds;
-    std::string text = PlainNumber(visit.minutesLeft) + ":" + seconds;
-    return text.substr(0, TIME_TEXT_LIMIT);
 }
 
 void ShowPrompt() {
     const PlayerRecord& caller = hostdata.callerRecord;
     Show(CrLf);
-    Show("`% T`7i`8me `%R`7e`8maining: `%" + TimeText() + ", `%H`7i`8ts: `%" + caller.hitPoints + "`8 of `%" +
+    Show("`% T`7i`8me `%R`7e`8maining: `%" + TimeText(visit.minutesLeft, visit.secondsLeft) +
+         ", `%H`7i`8ts: `%" + caller.hitPoints + "`8 of `%" +
          PlainNumber(LevelEntry(hostdata.tables.levelMaxHits, CallerLevel())) + CrLf +
          "`% Y`7o`8ur `%C`7o`8mmand? `7");
     const std::string& keys = adventure.roomKeys;
@@ -52,9 +50,7 @@ char ReadCommandKey() {
     std::string key = GetKey();
     terminal.chatState = CHAT_OFF;
     Show(CrLf);
-    char command = key.empty() ? ENTER : UpperCase(key.substr(0, 1))[0];
-    if (command == ENTER && !adventure.roomKeys.empty()) command = adventure.roomKeys.back();
-    return command;
+    return CommandKey(key, adventure.roomKeys);
 }
 
 void Scream() {
@@ -62,17 +58,14 @@ void Scream() {
     ++adventure.screamCount;
 }
 
-// As many screams as closet fights (two or more) psych the caller up, once a day.
-void ScreamBonus() {
+void GiveScreamBonus() {
     PlayerRecord& caller = hostdata.callerRecord;
-    char today = DayMark();
-    if (adventure.screamCount != NumericValue(caller.closetFights) || adventure.screamCount <= 1 ||
-        ModuleChar(SCREAM_DAY) == today) {
-        return;
-    }
-    SetModuleChar(SCREAM_DAY, today);
+    const char today = DayMark();
+    const DenState state = CallerDenState();
+    if (!ScreamBonusDue(adventure.screamCount, caller.closetFights, state, today)) return;
+    StoreCallerDenState(AfterScreamBonus(state, today));
     Show(CrLf + " `$ ----- That screaming psyched you up and prepared you! -----" + CrLf + CrLf);
-    long long bonus = FloorOfHalfAgain(LevelEntry(hostdata.tables.levelExperience, CallerLevel()));
+    const long long bonus = ScreamBonus(hostdata.tables, CallerLevel());
     AddToField(caller, EXPERIENCE_FIELD, bonus);
     Show(" `6        You get`$" + SignedNumber(bonus) + "`6 experience points." + CrLf + CrLf + CrLf);
     PressAnyKey();
@@ -83,7 +76,7 @@ int LobbyCommand(char key) {
         case '*':
             return ROOM_LEAVE;
         case 'E':
-            ScreamBonus();
+            GiveScreamBonus();
             return ROOM_CHAMBER;
         case 'S':
             Scream();
@@ -93,7 +86,7 @@ int LobbyCommand(char key) {
 }
 
 int RightDoor() {
-    if (ModuleChar(STATUE_OPEN) != ' ') return ROOM_HALLWAY;
+    if (RightDoorOpen(CallerDenState())) return ROOM_HALLWAY;
     Show(CrLf + "`0 The door is heavy and solid and will not budge at all!" + CrLf);
     return ROOM_STAY;
 }
@@ -132,7 +125,7 @@ int InfoCommand(char key) {
 }
 
 int DoorAhead() {
-    if (ModuleChar(PANEL_DOOR_OPEN) != ' ') return ROOM_LAIR;
+    if (DoorAheadOpen(CallerDenState())) return ROOM_LAIR;
     Show(CrLf + "`@ The door is closed tight.  Better try pushing some panels if you can." + CrLf);
     return ROOM_STAY;
 }
@@ -172,4 +165,13 @@ int RoomCommand(int room) {
             return HallwayCommand(key);
     }
     return ROOM_NO_MATCH;
+}
+
+bool KilledByCommand() {
+    PlayerRecord& caller = hostdata.callerRecord;
+    if (!KilledAfterCommand(caller)) return false;
+    caller = WithKilledMark(caller);
+    ShowMessage(MESSAGE_KILLED);
+    Show(CrLf);
+    return true;
 }

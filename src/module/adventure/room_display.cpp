@@ -1,8 +1,11 @@
 // The room display: title line, description, menu and rule lines of each of the den's rooms.
+#include "module/adventure/room_display.h"
+
 #include <string>
 
-#include "module/adventure/pictures.h"
-#include "module/adventure/rooms.h"
+#include "module/adventure/adventure_state.h"
+#include "module/adventure/hallway_picture.h"
+#include "module/adventure/room_results.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/terminal/show.h"

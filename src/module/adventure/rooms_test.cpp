@@ -1,5 +1,3 @@
-#include "module/adventure/rooms.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,8 +7,10 @@
 #include <vector>
 
 #include "module/adventure/den_test_bench.h"
+#include "module/adventure/hallway_picture.h"
 #include "module/adventure/module_data.h"
-#include "module/adventure/pictures.h"
+#include "module/adventure/room_command.h"
+#include "module/adventure/room_display.h"
 #include "module/common/text.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"

@@ -1,5 +1,6 @@
 // SHADELOG.DAT, the den's guest book shared by every node: lines are only ever appended.
-#include "module/adventure/info_terminal.h"
+#include "module/adventure/shadelog.h"
+
 #include "module/common/text.h"
 #include "module/common/visit_state.h"
 #include "module/terminal/show.h"

@@ -1,3 +1,5 @@
+#include "module/adventure/shadelog.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -7,7 +7,7 @@
 #include <regex>
 #include <vector>
 
-#include "module/adventure/info_terminal.h"
+#include "module/adventure/shadelog.h"
 #include "module/common/text.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"

@@ -1,9 +1,10 @@
 // The statue screen: the statue of Grave Shade on its pedestal with the five jewel slots, the
 // floor, the story captions and the five jewels A to E below.
+#include "module/adventure/statue_picture.h"
+
 #include <string>
 
 #include "module/adventure/picture_ansi.h"
-#include "module/adventure/pictures.h"
 #include "module/terminal/show.h"
 #include "platform/text_codec.h"
 

@@ -1,9 +1,10 @@
 // The opening picture: the title in large letters, then the descent in the elevator inside a
 // triple frame.
+#include "module/adventure/title_picture.h"
+
 #include <string>
 
 #include "module/adventure/picture_ansi.h"
-#include "module/adventure/pictures.h"
 #include "module/terminal/show.h"
 #include "platform/text_codec.h"
 

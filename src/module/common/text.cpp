@@ -129,3 +129,10 @@ char CharAt(std::string_view text, int position) {
     if (position < 1 || position > static_cast<int>(text.size())) return ' ';
     return text[static_cast<size_t>(position - 1)];
 }
+
+std::string TimeText(long minutes, long seconds) {
+    constexpr std::size_t TIME_TEXT_LIMIT = 9;
+    std::string secondsText = PlainNumber(seconds);
+    if (secondsText.size() < 2) secondsText = "0" + secondsText;
+    return (PlainNumber(minutes) + ":" + secondsText).substr(0, TIME_TEXT_LIMIT);
+}

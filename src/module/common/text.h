@@ -23,6 +23,10 @@ std::string UpperCase(std::string_view text);  // a-z only
 std::string TrimRight(std::string_view text);  // trailing blanks cut
 std::string Trim(std::string_view text);       // blanks cut on both sides
 
+// The time left as the prompt and the status line show it: minutes, ":", seconds with at least
+// two characters (a "0" put in front), cut to nine characters.
+std::string TimeText(long minutes, long seconds);
+
 // A random whole number from 1 to n: the whole part of a random fraction times n, plus 1.
 int RandomWhole(int n);
 

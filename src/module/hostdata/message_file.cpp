@@ -3,7 +3,6 @@
 #include "module/common/text.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
-#include "module/terminal/show.h"
 #include "platform/fault.h"
 #include "platform/files.h"
 
@@ -38,8 +37,4 @@ std::string MessageText(int n) {
     const std::string record = ReadRecord(hostdata.messageFile, n, MESSAGE_RECORD_LENGTH);
     visit.ErrorHint = "Unknown";
     return MessageFromRecord(record);
-}
-
-void ShowMessage(int n) {
-    Show(MessageText(n) + CrLf);
 }

@@ -1,4 +1,5 @@
-// Modulex.dat: the host's standard texts, 80-byte records, open for the whole run.
+// Modulex.dat: the host's standard texts, 80-byte records, open for the whole run. They are shown
+// to the caller by ShowMessage (module/adventure/show_message.h).
 #pragma once
 
 #include <string>
@@ -15,4 +16,3 @@ bool MessageFileOpen();
 
 // Record n's text; a record beyond the end reads as "". Raises when the file is not open.
 std::string MessageText(int n);
-void ShowMessage(int n);

@@ -1,5 +1,6 @@
 #include "module/lifecycle/exit.h"
 
+#include "module/adventure/show_message.h"
 #include "module/common/text.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/message_file.h"

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "module/adventure/pictures.h"
-#include "module/adventure/puzzles.h"
-#include "module/adventure/rooms.h"
+#include "module/adventure/adventure_state.h"
+#include "module/adventure/puzzle_codes.h"
+#include "module/adventure/room_command.h"
+#include "module/adventure/room_display.h"
+#include "module/adventure/room_results.h"
+#include "module/adventure/show_message.h"
+#include "module/adventure/title_picture.h"
 #include "module/common/text.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
@@ -141,7 +145,6 @@ void StartUp(int argc, char** argv) {
 }
 
 void MainLoop() {
-    PlayerRecord& caller = hostdata.callerRecord;
     for (;;) {
         DrawStatusLine(hostdata.callerRecord.name);
         RoomDisplay(visit.CurrentRoom);
@@ -149,10 +152,7 @@ void MainLoop() {
         while (result == ROOM_STAY || result == ROOM_NO_MATCH) {
             SavePlayer();
             result = RoomCommand(visit.CurrentRoom);
-            if (NumericValue(caller.hitPoints) < 1) {
-                SetCharAt(caller.flags, FLAG_KILLED, KILLED_MARK);
-                ShowMessage(MESSAGE_KILLED);
-                Show(CrLf);
+            if (KilledByCommand()) {
                 Pause(2);
                 EndVisit(VISIT_LEFT);
             }

@@ -56,10 +56,7 @@ std::string StripColourCodes(std::string_view text) {
 }
 
 std::string ClockText(long minutes, long seconds) {
-    std::string text = std::to_string(minutes) + ":";
-    if (seconds >= 0 && seconds < 10) text += '0';
-    text += std::to_string(seconds);
-    return FixWidth(text, CLOCK_WIDTH);
+    return FixWidth(TimeText(minutes, seconds), CLOCK_WIDTH);
 }
 
 void DrawStatusLine(std::string_view gameName) {

@@ -15,7 +15,7 @@ void DrawStatusLine(std::string_view gameName);
 // Each back-quote removed with the character after it, every asterisk removed; a blank appended.
 std::string StripColourCodes(std::string_view text);
 
-// The clock text: minutes, ":", two-digit seconds, fitted to CLOCK_WIDTH.
+// The clock field: the time text (TimeText, module/common/text.h) fitted to CLOCK_WIDTH.
 std::string ClockText(long minutes, long seconds);
 
 // The tick's refresh: only the nine clock columns of row 25 change; cursor and colours restored.
