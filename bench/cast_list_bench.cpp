@@ -12,7 +12,6 @@
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/message_file.h"
 #include "module/hostdata/player_file.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -54,7 +53,7 @@ std::string WriteFullBoard(int players) {
 
 void BM_CastOfCrazies(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
-    LifecycleReset();
+    VisitReset();
     HostDataReset();
     TerminalReset();
     ConsoleReset();
@@ -75,7 +74,7 @@ void BM_CastOfCrazies(benchmark::State& state) {
 // The lookups alone: every name of a full board looked up twice, as the two passes do.
 void BM_CastLookups(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
-    LifecycleReset();
+    VisitReset();
     HostDataReset();
     visit.DataPath = WriteFullBoard(players);
     for (auto _ : state) {

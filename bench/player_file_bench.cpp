@@ -10,8 +10,6 @@
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/player_file.h"
-#include "module/lifecycle/lifecycle_state.h"
-#include "module/lifecycle/save_player.h"
 #include "platform/files.h"
 
 namespace {
@@ -47,7 +45,7 @@ struct FullBoard {
         for (int i = 1; i <= players; ++i)
             records += FormatPlayerRecord(Player(i));
         WriteWholeFile(directory + "PLAYERS.DAT", records);
-        LifecycleReset();
+        VisitReset();
         HostDataReset();
         visit.DataPath = directory;
     }

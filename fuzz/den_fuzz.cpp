@@ -37,9 +37,8 @@
 #include "module/hostdata/message_file.h"
 #include "module/hostdata/name_list.h"
 #include "module/hostdata/player_file.h"
+#include "module/lifecycle/error_handlers.h"
 #include "module/lifecycle/exit.h"
-#include "module/lifecycle/lifecycle_state.h"
-#include "module/lifecycle/save_player.h"
 #include "module/lifecycle/tick.h"
 #include "module/terminal/terminal_state.h"
 #include "platform/clock.h"
@@ -143,8 +142,9 @@ void WriteBoard(const std::vector<std::string>& parts) {
 // Every subsystem as the program starts it, the caller's line a pipe and the sysop's keys queued.
 void ResetModule(const std::string& sysopKeys) {
     TerminalReset();
-    LifecycleReset();
+    VisitReset();
     HostDataReset();
+    ErrorHandlersReset();
     AdventureReset();
     ConsoleReset();
     KeyboardResetForTest();

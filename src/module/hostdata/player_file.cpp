@@ -1,6 +1,7 @@
 #include "module/hostdata/player_file.h"
 
 #include "module/common/text.h"
+#include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "platform/files.h"
 
@@ -130,4 +131,9 @@ void WritePlayerRecord(const std::string& dataPath, const std::string& searchNam
     const std::string bytes = FormatPlayerRecord(record);
     if (found.number != 0 && found.record != bytes) WriteRecordOver(file, found.number, bytes, found.record);
     CloseFile(file);
+}
+
+void SavePlayer() {
+    if (hostdata.playerLoaded)
+        WritePlayerRecord(visit.DataPath, hostdata.callerRecord.name, hostdata.callerRecord);
 }

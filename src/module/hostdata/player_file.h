@@ -23,3 +23,8 @@ void LoadPlayer(const std::string& dataPath, const std::string& name);
 // is no match.
 void WritePlayerRecord(const std::string& dataPath, const std::string& searchName,
                        const PlayerRecord& record);
+
+// The caller's save: when playerLoaded is set, writes the caller's record over the record of the
+// caller's name in the data directory; otherwise nothing. Run before every command and on the way
+// out.
+void SavePlayer();

@@ -267,4 +267,21 @@ TEST(PlayersPath, TheDataDirectoryIsAPlainPrefix) {
     EXPECT_EQ(hostdata.loadedName, "Bob");
 }
 
+TEST(SavePlayer, WritesTheCallerOnlyOnceLoaded) {
+    TestDataDir dir;
+    PlayerRecord stored;
+    stored.name = "Crusher";
+    stored.hitPoints = "45";
+    const std::string bytes = FormatPlayerRecord(stored);
+    dir.Write("PLAYERS.DAT", bytes);
+    hostdata.callerRecord = ParsePlayerRecord(bytes);
+    hostdata.callerRecord.hitPoints = "1";
+    SavePlayer();
+    EXPECT_EQ(dir.Read("PLAYERS.DAT"), bytes);
+
+    hostdata.playerLoaded = true;
+    SavePlayer();
+    EXPECT_EQ(dir.Read("PLAYERS.DAT").substr(58, 8), FixWidth("1", 8));
+}
+
 }  // namespace

@@ -31,8 +31,10 @@ struct FirstFault {
     std::string reason;
 };
 
-// Which handlers have run: a fault never goes back to one of them.
+// The error chain's state, one instance for the run: the handler in force and which handlers have
+// run (a fault never goes back to one of them).
 struct ErrorChain {
+    ErrorHandler installedHandler = GENERAL_ERROR_HANDLER;
     FirstFault firstFault;
     bool ran[FATAL_ERROR_HANDLER + 1] = {};
 };
@@ -92,10 +94,10 @@ void ShowReason(const std::string& reason) {
 }  // namespace
 
 void InstallErrorHandler(ErrorHandler handler) {
-    lifecycle.installedHandler = handler;
+    errorChain.installedHandler = handler;
 }
 
-void ErrorHandlersResetForTest() {
+void ErrorHandlersReset() {
     errorChain = ErrorChain{};
 }
 
@@ -103,7 +105,7 @@ void RunErrorHandler(const std::string& rememberedHint, const std::string& reaso
     if (!errorChain.firstFault.seen) {
         errorChain.firstFault = FirstFault{true, rememberedHint, reason};
     }
-    const ErrorHandler handler = lifecycle.installedHandler;
+    const ErrorHandler handler = errorChain.installedHandler;
     if (errorChain.ran[handler]) {
         SerialFlushWithoutWaiting();  // what the caller was sent before the faults
         LastResort();

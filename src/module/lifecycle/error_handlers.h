@@ -5,7 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "module/lifecycle/lifecycle_state.h"
+// The error handler in force; exactly one at a time.
+enum ErrorHandler {
+    GENERAL_ERROR_HANDLER,
+    TABLES_ERROR_HANDLER,
+    NAME_LIST_ERROR_HANDLER,
+    FATAL_ERROR_HANDLER
+};
 
 void InstallErrorHandler(ErrorHandler handler);
 
@@ -19,5 +25,6 @@ int RunToProgramEnd(const std::function<void()>& body);
 // the program through LastResort.
 [[noreturn]] void RunErrorHandler(const std::string& rememberedHint, const std::string& reason);
 
-// Forgets which handlers have run and the first fault. For tests.
-void ErrorHandlersResetForTest();
+// The start-of-program values: the general handler in force, none run yet, no fault seen. For
+// start-up and tests.
+void ErrorHandlersReset();

@@ -8,7 +8,6 @@
 #include "module/common/visit_end.h"
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/show.h"
 #include "module/terminal/terminal_state.h"
 #include "module/terminal/test_line.h"
@@ -20,12 +19,13 @@ struct TopLevelTest : ::testing::Test {
     TestDir dir;
     void SetUp() override {
         ResetTerminalForTest();
-        LifecycleReset();
-        ErrorHandlersResetForTest();
+        VisitReset();
+        HostDataReset();
+        ErrorHandlersReset();
         dir.EnterDirectory();
         visit.NodeNumber = 1;
     }
-    void TearDown() override { ErrorHandlersResetForTest(); }
+    void TearDown() override { ErrorHandlersReset(); }
 };
 
 // The line drops while the time-up texts are shown: the lost carrier's way out replaces the

@@ -21,9 +21,7 @@
 #include "module/lifecycle/error_handlers.h"
 #include "module/lifecycle/exit.h"
 #include "module/lifecycle/host_config.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/lifecycle/node_number.h"
-#include "module/lifecycle/save_player.h"
 #include "module/lifecycle/tick.h"
 #include "module/terminal/input.h"
 #include "module/terminal/local_diagnosis.h"
@@ -85,8 +83,6 @@ void OpenNodeFiles() {
     ReadModemConfig();
     ReadTimeLeft();
     OpenMessageFile(visit.DataPath);
-    visit.VersionText = "1.2b";
-    visit.CurrencyName = "Crazy Bucks";
 }
 
 // The item tables under their own handler, then the random generator; the tick starts.
@@ -168,9 +164,10 @@ void MainLoop() {
 
 int RunModuleProgram(int argc, char** argv) {
     TerminalReset();
-    LifecycleReset();
+    VisitReset();
     HostDataReset();
     AdventureReset();
+    ErrorHandlersReset();
     ConsoleReset();
     DiagnosisSetProgram("gravden");
     LastResortSetProgram("gravden");

@@ -6,8 +6,8 @@
 
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
+#include "module/lifecycle/error_handlers.h"
 #include "module/lifecycle/exit.h"
-#include "module/lifecycle/lifecycle_state.h"
 #include "module/terminal/local_ansi.h"
 #include "module/terminal/test_line.h"
 #include "platform/console.h"
@@ -24,7 +24,9 @@ struct CountCase {
 TEST(Tick, CountsDownOneSecondWithoutDrawingBeforeTheStatusLine) {
     const CountCase cases[] = {{2, 0, 1, 59}, {1, 0, 0, 59}, {12, 30, 12, 29}, {0, 0, -1, 59}};
     for (const CountCase& c : cases) {
-        LifecycleReset();
+        VisitReset();
+        HostDataReset();
+        ErrorHandlersReset();
         visit.minutesLeft = c.minutes;
         visit.secondsLeft = c.seconds;
         Tick();  // statusLineOn is false: counted only, no time-up test
@@ -45,7 +47,9 @@ TEST(Tick, IsHeldWhileSuspended) {
 
 // Two ticks fall due while start-up holds the tick: on resume exactly one of them runs.
 TEST(Tick, AtMostOneHeldTickRunsOnResume) {
-    LifecycleReset();
+    VisitReset();
+    HostDataReset();
+    ErrorHandlersReset();
     ConsoleReset();
     TickResetForTest();
     visit.minutesLeft = 5;
@@ -65,8 +69,9 @@ TEST(Tick, AtMostOneHeldTickRunsOnResume) {
 // Time up with the message file unreadable: the fault leaves the way out half-way, and the
 // handler's pause that follows must still block rather than poll with no timeout until it is over.
 TEST(Tick, AFaultInsideTheTickLeavesNoPauseSpinning) {
-    LifecycleReset();
+    VisitReset();
     HostDataReset();
+    ErrorHandlersReset();
     ConsoleReset();
     TickResetForTest();
     visit.statusLineOn = true;
