@@ -80,6 +80,39 @@ TEST(SetupMenu, KeysChooseTheItems) {
     }
 }
 
+// Terminals send the arrows in either form, whatever their keypad mode: both move the marker,
+// and neither is read as the Esc that ends the program.
+TEST(SetupMenu, ArrowsInBothFormsMoveTheMarker) {
+    struct ArrowCase {
+        const char* name;
+        std::string keys;
+        Outcome outcome;
+    };
+    const ArrowCase cases[] = {
+        {"CSI down", "\x1b[B", UNINSTALL_SCREEN},
+        {"SS3 down", "\x1bOB", UNINSTALL_SCREEN},
+        {"CSI up wraps to exit", "\x1b[A", PROGRAM_ENDS},
+        {"SS3 up wraps to exit", "\x1bOA", PROGRAM_ENDS},
+        {"CSI down twice, SS3 up", "\x1b[B\x1b[B\x1bOA", UNINSTALL_SCREEN},
+    };
+    for (const ArrowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardDir dir;
+        Session run = StartSetup(dir);
+        TypeKeys(run, CONSOLE, c.keys);
+        const int row = c.outcome == PROGRAM_ENDS ? 12 : 11;
+        ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run.console, row, 26).text == "$"; }))
+            << DescribeScreen(run.console);
+        EXPECT_TRUE(Running(run));
+        TypeKeys(run, CONSOLE, "\r");
+        if (c.outcome == PROGRAM_ENDS) {
+            EXPECT_TRUE(WaitForExit(run).exited);
+            continue;
+        }
+        EXPECT_TRUE(WaitForText(run, CONSOLE, "Un-Installing Grave Shade's Den"));
+    }
+}
+
 bool MarkerOn(Session& run, int row) {
     for (int r = 10; r <= 12; ++r) {
         if ((CellAt(run.console, r, 26).text == "$") != (r == row)) return false;

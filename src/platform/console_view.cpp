@@ -227,11 +227,30 @@ bool OpenScreen(int inFd, int outFd) {
     return true;
 }
 
+// Terminals send the cursor keys as ESC [ x in their normal mode and ESC O x in keypad mode, and
+// not every one switches when asked; the terminal description knows one form only. Both forms are
+// taught, so neither reaches the program as a lone Esc followed by letters.
+void TeachBothCursorKeyForms() {
+    struct Form {
+        char final;
+        int key;
+    };
+    const Form forms[] = {{'A', KEY_UP},   {'B', KEY_DOWN}, {'C', KEY_RIGHT},
+                          {'D', KEY_LEFT}, {'H', KEY_HOME}, {'F', KEY_END}};
+    for (const Form& form : forms) {
+        for (const char* introducer : {"\x1b[", "\x1bO"}) {
+            const std::string sequence = introducer + std::string(1, form.final);
+            if (key_defined(sequence.c_str()) == 0) define_key(sequence.c_str(), form.key);
+        }
+    }
+}
+
 void SetUpModes() {
     raw();
     noecho();
     nonl();
     keypad(stdscr, TRUE);
+    TeachBothCursorKeyForms();
     nodelay(stdscr, TRUE);
     set_escdelay(ESCAPE_DELAY_MS);
     curs_set(1);

@@ -52,6 +52,9 @@ void DrawTitleScreen() {
     DrawMenuItem("1)", " Install Grave Shade's Den");
     DrawMenuItem("2)", " Un-Install Grave Shade's Den");
     DrawMenuItem("3)", " Exit from Setup");
+    // Below the items, where the marker never goes: a sysop who types a digit learns why nothing moves.
+    SetupPrintLine(7, "");
+    SetupPrintLine(7, std::string(MENU_INDENT) + "The digits are no shortcuts: press A, B or C.");
 }
 
 int NextMarkerColour(int colour) {

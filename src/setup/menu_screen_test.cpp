@@ -50,6 +50,8 @@ TEST(DrawTitleScreen, DrawsTheRowsInTheirColours) {
         EXPECT_EQ(Fg(row, 29), 15) << row;  // ")"
         EXPECT_EQ(Fg(row, 31), 11) << row;  // the item's text
     }
+    EXPECT_EQ(Trimmed(13), "");
+    EXPECT_EQ(Trimmed(14), std::string(27, ' ') + "The digits are no shortcuts: press A, B or C.");
 }
 
 struct PickCase {
