@@ -1,4 +1,5 @@
 // gravden-setup's install and uninstall on real files, driven through its console.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,8 +214,9 @@ TEST(SetupErrors, ADirectoryThatDoesNotExistShowsTheErrorScreenAndWritesNothing)
     ASSERT_TRUE(EnterPaths(run, "a", "nowhere/", "/bbs/gsd/"));
     TypeKeys(run, CONSOLE, "Y");
     ASSERT_TRUE(WaitForText(run, CONSOLE, "Press <enter> to continue:"));
+    // The directory is missing, not the list: the file and the system's reason.
     EXPECT_EQ(RowText(run.console, 1),
-              "  ERROR: IGM.DAT is not found in the Mazoria directory you specified.");
+              "  ERROR: open the directory of nowhere/IGM.DAT: No such file or directory");
     EXPECT_EQ(CellAt(run.console, 1, 3).fg, 15);
     EXPECT_EQ(CellAt(run.console, 1, 10).fg, 7);
     EXPECT_EQ(RowText(run.console, 2), "");
@@ -227,6 +229,103 @@ TEST(SetupErrors, ADirectoryThatDoesNotExistShowsTheErrorScreenAndWritesNothing)
     TypeKeys(run, CONSOLE, "\x1b");
     EXPECT_TRUE(WaitForExit(run).exited);
     EXPECT_EQ(Snapshot(maz.dir), before);
+}
+
+// Where the list is in fact missing and cannot be made, the "not found" line stands, with the
+// system's reason below it; a list that is there but cannot be written is named with the reason.
+TEST(SetupErrors, NotFoundOnlyWhereTheListIsMissing) {
+    struct Case {
+        const char* name;
+        bool listThere;
+        std::string first;   // row 1
+        std::string second;  // row 2
+    };
+    const Case cases[] = {
+        {"missing in a directory that may not be written", false,
+         "  ERROR: IGM.DAT is not found in the Mazoria directory you specified.",
+         "         maz: open for appending IGM.DAT: Permission denied"},
+        {"there but read-only", true, "  ERROR: maz: open for appending IGM.DAT: Permission denied", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MazoriaDir maz;
+        const std::string mazoria = maz.dir.path + "/maz";
+        if (c.listThere) {
+            WriteFile(maz.dir, "maz/IGM.DAT", OTHER_MODULE);
+            ASSERT_EQ(chmod((mazoria + "/IGM.DAT").c_str(), 0444), 0);
+        }
+        ASSERT_EQ(chmod(mazoria.c_str(), 0555), 0);
+        // Root works in a directory another user owns as that user, so the modes hold for it too.
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (nobody == nullptr) GTEST_SKIP() << "root needs the account nobody to be held by the modes";
+            ASSERT_EQ(chown(mazoria.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            if (c.listThere) {
+                ASSERT_EQ(chown((mazoria + "/IGM.DAT").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+            }
+        }
+        Session run = StartSetup(maz.dir);
+        ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
+        TypeKeys(run, CONSOLE, "Y");
+        ASSERT_TRUE(WaitForText(run, CONSOLE, "Press <enter> to continue:"));
+        EXPECT_EQ(RowText(run.console, 1), c.first) << DescribeScreen(run.console);
+        EXPECT_EQ(RowText(run.console, 2), c.second);
+        EXPECT_EQ(RowText(run.console, c.second.empty() ? 3 : 4), "Press <enter> to continue:");
+        EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), c.listThere ? OTHER_MODULE : "");
+        ASSERT_TRUE(BackToMenu(run));
+        chmod(mazoria.c_str(), 0755);
+    }
+}
+
+// Mazoria's MAZORIA.CFG names the data directory (record 6) where the module reads the log: the
+// install makes the log there too when it has none, and says so.
+TEST(SetupInstall, MakesTheLogInTheDataDirectoryToo) {
+    struct Case {
+        const char* name;
+        std::string record6;   // as MAZORIA.CFG holds it
+        std::string dataLog;   // where the log is then looked for, in the board directory
+        std::string existing;  // the data directory's log before the install ("": none)
+        std::string line;      // the report's line below the installed message ("": none)
+    };
+    const std::string existing = SetupShadeLogHeading() + "`0 Crusher         - `2I was here first.\r\n";
+    const Case cases[] = {
+        {"a relative data directory, from the Mazoria directory", "data\\", "maz/data/SHADELOG.DAT", "",
+         "     -- SHADELOG.DAT is made in the data directory too: maz/data/SHADELOG.DAT. --"},
+        {"one that has its log keeps it", "data/", "maz/data/SHADELOG.DAT", existing, ""},
+        {"the Mazoria directory itself", "./", "maz/SHADELOG.DAT", "", ""},
+        {"no data directory", "", "maz/SHADELOG.DAT", "", ""},
+        {"a data directory that is missing", "gone/", "", "",
+         "     -- SHADELOG.DAT is not made in the data directory maz/gone/: No such file or directory. --"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MazoriaDir maz;
+        std::filesystem::create_directory(maz.dir.path + "/maz/data");
+        std::string config;
+        for (int record = 1; record <= 6; ++record) {
+            std::string value = record == 6 ? c.record6 : "record " + std::to_string(record);
+            config += value + std::string(80 - value.size(), ' ');
+        }
+        WriteFile(maz.dir, "maz/MAZORIA.CFG", config);
+        if (!c.existing.empty()) WriteFile(maz.dir, c.dataLog, c.existing);
+        Session run = StartSetup(maz.dir);
+        ASSERT_TRUE(EnterPaths(run, "a", "maz/", "/bbs/gsd/"));
+        ASSERT_TRUE(ConfirmAndWaitForReport(run));
+        const int message = RowOf(run.console, INSTALLED);
+        ASSERT_GT(message, 0) << DescribeScreen(run.console);
+        const std::string below = RowText(run.console, message + 1) + RowText(run.console, message + 2);
+        if (c.line.empty()) {
+            EXPECT_EQ(CountOnScreen(run.console, "SHADELOG.DAT"), 0) << DescribeScreen(run.console);
+        } else {
+            EXPECT_EQ(below.substr(0, c.line.size()), c.line) << DescribeScreen(run.console);
+        }
+        EXPECT_EQ(ReadFile(maz.dir, "maz/SHADELOG.DAT"), SetupShadeLogHeading());
+        if (!c.dataLog.empty()) {
+            EXPECT_EQ(ReadFile(maz.dir, c.dataLog), c.existing.empty() ? SetupShadeLogHeading() : c.existing);
+        }
+        EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), SetupEntryLines("/bbs/gsd/"));
+        ASSERT_TRUE(BackToMenu(run));
+    }
 }
 
 TEST(SetupErrors, AFileErrorAfterTheCheckNamesTheFileAndDeletesNothing) {

@@ -9,7 +9,8 @@ struct ReportLine {
     std::string text;
 };
 
-// Makes denDir + "GRAVDEN.EXE" a symbolic link to the gravden installed beside the running setup
-// program, unless something of that name is already there (then it is left as it is). Returns the
-// report's line saying which; never raises, since the entry in IGM.DAT is already in place.
+// Makes denDir + "GRAVDEN.EXE" (in that directory, as its owner when run by root) a symbolic link to the
+// gravden installed beside the running setup program, unless something of that name is already there (then it
+// is left as it is). Returns the report's line saying which; never raises, since the entry in IGM.DAT is
+// already in place.
 ReportLine LinkModuleProgram(const std::string& denDir);

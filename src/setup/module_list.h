@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "setup/directory_work.h"
+
 // The entry: the menu line, then the module's directory followed by the command tail.
 constexpr std::string_view IGM_MENU_LINE = "`%G`7r`8ave `%S`7h`8ade's `%D`7e`8n";
 constexpr std::string_view IGM_COMMAND_TAIL = "GRAVDEN.EXE N*";
@@ -25,12 +27,24 @@ bool BelongsToModule(std::string_view line);
 // copies every line but the module's.
 ModuleListEdit EditModuleList(std::string_view oldList, int action, std::string_view denDir);
 
-// Makes sure mazoriaDir + "IGM.DAT" exists (created empty when missing) and can be read. On failure
-// shows the error screen, waits for Enter and returns false.
-bool CheckModuleList(const std::string& mazoriaDir);
+// The longest IGM.DAT read: far above any real list of modules; a longer one is damaged.
+constexpr size_t IGM_LIST_LIMIT = 16 * 1024 * 1024;
 
-// Rewrites IGM.DAT for the action and shows the already-installed or not-found message. The new
-// list goes to IGM.TMP, is flushed to disk and is renamed over IGM.DAT in one step, so IGM.DAT is
-// always the whole old list or the whole new one. Returns entryFound; raises a RuntimeFault naming
-// the file and the reason when a file operation fails.
-bool RewriteModuleList(int action, const std::string& mazoriaDir, const std::string& denDir);
+// What the error screen says: its message and, when there is one, a line of detail below it.
+struct ErrorText {
+    std::string message;  // empty: no error
+    std::string detail;
+};
+
+// Makes sure IGM.DAT exists in the working directory as a regular file (created empty when it is
+// missing) and can be read, never through a symbolic link. Returns what the error screen is to say
+// when not, naming the file by `list.fullPath`; the Part's own "not found" line stands only when
+// the file is in fact missing.
+ErrorText CheckModuleList(const DirectoryFile& list);
+// Rewrites the list (IGM.DAT, in the working directory) for the action and shows the already-
+// installed or not-found message. The list is read up to IGM_LIST_LIMIT, never through a link; the
+// new list goes to `temporary` (IGM.TMP), is flushed to disk and is renamed over the list in one
+// step, so the list is always the whole old one or the whole new one. Returns entryFound; raises a
+// RuntimeFault naming the file and the reason when a file operation fails.
+bool RewriteModuleList(int action, const DirectoryFile& list, const std::string& temporary,
+                       const std::string& denDir);
