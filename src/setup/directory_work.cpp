@@ -94,18 +94,6 @@ std::string NamePrefix(const std::string& name, size_t length) {
     return name.size() > length ? name.substr(0, name.size() - length) : "";
 }
 
-std::string NotRegularKind(const std::string& name) {
-    struct stat info {};
-    if (lstat(name.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return "";
-    if (S_ISLNK(info.st_mode)) return "a symbolic link";
-    if (S_ISDIR(info.st_mode)) return "a directory";
-    if (S_ISFIFO(info.st_mode)) return "a FIFO";
-    if (S_ISCHR(info.st_mode)) return "a character device";
-    if (S_ISBLK(info.st_mode)) return "a block device";
-    if (S_ISSOCK(info.st_mode)) return "a socket";
-    return "no regular file";
-}
-
 std::string InDirectoryOf(const std::string& path,
                           const std::function<void(const DirectoryFile& file)>& work) {
     const DirectoryFile parts = SplitLocated(LocatePath(path));

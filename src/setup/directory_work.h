@@ -29,7 +29,3 @@ std::string InDirectoryOf(const std::string& path,
 // The name with its last `length` characters cut: what a plain prefix put in front of a file's name
 // ("maz" for mazIGM.DAT), so the files beside it are named alike.
 std::string NamePrefix(const std::string& name, size_t length);
-
-// What stands at the name when it is neither a regular file nor missing ("a symbolic link", "a
-// FIFO", "a directory" ...), looked at without following a link; "" otherwise.
-std::string NotRegularKind(const std::string& name);

@@ -1,7 +1,5 @@
 #include "setup/module_list.h"
 
-#include <sys/stat.h>
-
 #include "platform/fault.h"
 #include "platform/files.h"
 #include "platform/program_link.h"
@@ -22,27 +20,6 @@ std::string UpperCase(std::string_view text) {
 void AppendLine(std::string& list, std::string_view line) {
     list += line;
     list += "\r\n";
-}
-
-// The list's bytes, from the regular file at the name itself: a link, or anything put there
-// between the look and the open, is refused rather than read. A list past IGM_LIST_LIMIT is damaged.
-std::string ReadModuleList(const std::string& name) {
-    struct stat looked {};
-    if (lstat(name.c_str(), &looked) != 0) RaiseSystemFault("look at", name);
-    FileHandle file = OpenForReading(name);
-    struct stat opened {};
-    if (fstat(file.fd, &opened) != 0) RaiseSystemFault("look at", name);
-    if (!S_ISREG(looked.st_mode) || opened.st_dev != looked.st_dev || opened.st_ino != looked.st_ino)
-        RaiseFault(name + " is no longer the regular file setup looked at; nothing was changed");
-    std::string bytes;
-    while (bytes.size() <= IGM_LIST_LIMIT && ReadOnceAt(file, static_cast<long long>(bytes.size()),
-                                                        IGM_LIST_LIMIT + 1 - bytes.size(), bytes) > 0) {
-    }
-    if (bytes.size() > IGM_LIST_LIMIT)
-        RaiseFault(name + " is damaged: it is longer than " + std::to_string(IGM_LIST_LIMIT / (1024 * 1024)) +
-                   " MB, far more than any list of modules");
-    CloseFile(file);
-    return bytes;
 }
 
 }  // namespace
@@ -71,11 +48,16 @@ ModuleListEdit EditModuleList(std::string_view oldList, int action, std::string_
 
 ErrorText CheckModuleList(const DirectoryFile& list) {
     const std::string where = list.directory + ": ";
-    const std::string kind = NotRegularKind(list.name);
-    if (!kind.empty())
-        return {where + list.name + " is " + kind + ", not a regular file; setup edits only a regular one",
-                ""};
     const bool missing = !PathTaken(list.name);
+    try {
+        // First of all, whatever stands there must be the regular file itself, not a link.
+        if (!missing) {
+            FileHandle file = OpenForReading(list.name, REFUSE_LINK);
+            CloseFile(file);
+        }
+    } catch (const RuntimeFault& fault) {
+        return {where + fault.what(), ""};
+    }
     try {
         TouchForAppend(list.name);
     } catch (const RuntimeFault& fault) {
@@ -84,7 +66,7 @@ ErrorText CheckModuleList(const DirectoryFile& list) {
         return {where + fault.what(), ""};
     }
     try {
-        FileHandle file = OpenForReading(list.name);
+        FileHandle file = OpenForReading(list.name, REFUSE_LINK);
         CloseFile(file);
         return {};
     } catch (const RuntimeFault& fault) {
@@ -95,7 +77,8 @@ ErrorText CheckModuleList(const DirectoryFile& list) {
 bool RewriteModuleList(int action, const DirectoryFile& list, const std::string& temporary,
                        const std::string& denDir) {
     SetupPrintLine(7, "");
-    ModuleListEdit edit = EditModuleList(ReadModuleList(list.name), action, denDir);
+    ModuleListEdit edit =
+        EditModuleList(ReadSmallFile(list.name, IGM_LIST_LIMIT, REFUSE_LINK), action, denDir);
     if (action == SETUP_INSTALL && edit.entryFound) {
         SetupPrintLine(13, "     -- Grave Shade's Den IGM is already installed! --");
     }

@@ -62,8 +62,6 @@ ReportLine CreateDataShadeLog(const std::string& mazoriaDir) {
         InDirectoryOf(mazoriaDir + "MAZORIA.CFG", [&](const DirectoryFile& config) {
             if (stat(".", &mazoria) != 0) RaiseSystemFault("look at", ".");
             if (!PathTaken(config.name)) return;
-            const std::string kind = NotRegularKind(config.name);
-            if (!kind.empty()) RaiseFault(config.name + " is " + kind + ", not a regular file");
             FileHandle file = OpenForReading(config.name);
             dataPath = HostDataPath(ReadAt(file, 0, DATA_PATH_RECORD * HOST_RECORD_LENGTH));
             CloseFile(file);
