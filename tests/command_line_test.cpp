@@ -66,6 +66,26 @@ TEST(CommandLine, OnATerminalTheNoteStandsOnAClearedScreen) {
     EXPECT_EQ(CursorOf(run.console).column, 1);
 }
 
+// A node number of three digits or more would be read as another node (N100 as node 10, whose
+// files another caller may be using): it is refused, naming the argument, and nothing is touched.
+TEST(CommandLine, ANodeNumberOfThreeDigitsIsRefused) {
+    for (const char* argument : {"N100", "n123", "N-10"}) {
+        SCOPED_TRACE(argument);
+        Board board = DefaultBoard();
+        board.node = 10;
+        UseLineMode(board, LOCAL_MODE);
+        BoardDir dir = MakeBoard(board);
+        auto before = SnapshotOfBoard(dir);
+        Session run = StartGravden(dir, Options({"X", argument}, LOCAL_MODE));
+        ExitResult end = WaitForExit(run);
+        ASSERT_TRUE(end.exited);
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(run.stderrText, std::string("The node number in \"") + argument +
+                                      "\" has more than two digits: the nodes are 0 to 99.\n");
+        EXPECT_EQ(SnapshotOfBoard(dir), before);
+    }
+}
+
 struct NodeCase {
     const char* argument;
     int node;

@@ -1,6 +1,6 @@
 // Something that is no regular file at a host file's name (a FIFO, a device, a directory, a
-// socket) never holds a node: the node ends through its error handler at once, and its diagnosis
-// names the file and says what stands there. Without that a FIFO keeps the open waiting forever,
+// socket, a link to nothing) never holds a node: the node ends through its error handler at once, and its
+// diagnosis names the file and says what stands there. Without that a FIFO keeps the open waiting forever,
 // and on a caller's line the hang-up is never seen.
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,7 +27,7 @@ enum Reach {
     READING_THE_LOG,    // the ShadeLog at the information terminal
 };
 
-enum Kind { FIFO, DIRECTORY, DEVICE_LINK, SOCKET };
+enum Kind { FIFO, DIRECTORY, DEVICE_LINK, SOCKET, DANGLING_LINK };
 
 struct Planted {
     const char* name;
@@ -51,6 +51,8 @@ const char* Reason(Kind kind) {
             return ": is a character device, not a regular file";
         case SOCKET:
             return ": is a socket, not a regular file";
+        case DANGLING_LINK:
+            return ": is a symbolic link to gone/NEWS.ASC, which does not exist";
     }
     return "";
 }
@@ -79,6 +81,8 @@ bool Plant(const std::string& path, Kind kind) {
             return symlink("/dev/zero", path.c_str()) == 0;
         case SOCKET:
             return MakeSocket(path);
+        case DANGLING_LINK:
+            return symlink("gone/NEWS.ASC", path.c_str()) == 0;
     }
     return false;
 }
@@ -133,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Planted{"DeviceAtModemFile", "MODEM.1", false, DEVICE_LINK, AT_START},
                       Planted{"SocketAtTimeFile", "TimeLeft.1", false, SOCKET, AT_START},
                       Planted{"DirectoryAtPlayerFile", "PLAYERS.DAT", true, DIRECTORY, AT_START},
-                      Planted{"DirectoryAtNewsFile", "NEWS.ASC", true, DIRECTORY, DYING_IN_THE_LAIR}),
+                      Planted{"DirectoryAtNewsFile", "NEWS.ASC", true, DIRECTORY, DYING_IN_THE_LAIR},
+                      Planted{"DirectoryAtShadeLog", "SHADELOG.DAT", true, DIRECTORY, READING_THE_LOG},
+                      Planted{"DanglingLinkAtNewsFile", "NEWS.ASC", true, DANGLING_LINK, DYING_IN_THE_LAIR}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

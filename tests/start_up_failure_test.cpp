@@ -1,6 +1,7 @@
 // A board with something wrong: each start-up failure ends in order, shows the sysop its diagnosis
 // on the console, and writes nothing. Run under faketime at ten times speed, so the handlers'
 // pauses of 2 and 3 seconds pass quickly.
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@ struct FailureCase {
     std::vector<std::string> lines;                    // the diagnosis, in this order
     // Before the port start-up has chosen the console, a diagnosis goes to standard error.
     bool onStandardError = false;
+    const char* faults = "";  // GRAVDEN_FAULTS, when the fault comes from the fault shim
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
@@ -46,9 +48,10 @@ BoardDir FailureBoard(const FailureCase& c, LineMode mode) {
     return dir;
 }
 
-Session StartFast(const BoardDir& dir, LineMode mode) {
+Session StartFast(const BoardDir& dir, LineMode mode, const char* faults = "") {
     RunOptions options = Options({"N1"}, mode);
     UseFakeTime(options, "+0 x10");
+    if (faults[0] != '\0') UseFaults(options, faults);
     return StartGravden(dir, options);
 }
 
@@ -56,7 +59,7 @@ TEST_P(StartUpFailure, EndsInOrderAndWritesNothing) {
     const FailureCase& c = GetParam();
     BoardDir dir = FailureBoard(c, LOCAL_MODE);
     auto before = SnapshotOfBoard(dir);
-    Session run = StartFast(dir, LOCAL_MODE);
+    Session run = StartFast(dir, LOCAL_MODE, c.faults);
     if (c.onStandardError) {
         for (const std::string& line : c.lines)
             EXPECT_TRUE(WaitForStderr(run, line));
@@ -83,7 +86,7 @@ TEST_P(StartUpFailure, InDriverModeNothingReachesTheCaller) {
     const FailureCase& c = GetParam();
     BoardDir dir = FailureBoard(c, DRIVER_MODE);
     auto before = SnapshotOfBoard(dir);
-    Session run = StartFast(dir, DRIVER_MODE);
+    Session run = StartFast(dir, DRIVER_MODE, c.faults);
     ExitResult end = WaitForExit(run, 10);
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.status, 0);
@@ -115,7 +118,10 @@ void CutStuff(const BoardDir& dir) {
 INSTANTIATE_TEST_SUITE_P(
     Boards, StartUpFailure,
     ::testing::Values(
-        FailureCase{"NoTimeFile", nullptr, [](const BoardDir& d) { RemoveFile(d, "TimeLeft.1"); }, {FATAL}},
+        FailureCase{"NoTimeFile",
+                    nullptr,
+                    [](const BoardDir& d) { RemoveFile(d, "TimeLeft.1"); },
+                    {FATAL, "open TimeLeft.1: No such file or directory"}},
         FailureCase{"TimeFileWithOneNumber",
                     nullptr,
                     [](const BoardDir& d) { WriteFile(d, "TimeLeft.1", " 30 \r\n"); },
@@ -132,8 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {FATAL, "MODEM.1: input past end of file"},
                     true},
-        FailureCase{
-            "NoMessageFile", nullptr, [](const BoardDir& d) { RemoveFile(d, "data/Modulex.dat"); }, {FATAL}},
+        FailureCase{"NoMessageFile",
+                    nullptr,
+                    [](const BoardDir& d) { RemoveFile(d, "data/Modulex.dat"); },
+                    {FATAL, "open data/Modulex.dat: No such file or directory"}},
         FailureCase{"DataDirectoryMissing",
                     nullptr,
                     [](const BoardDir& d) {
@@ -142,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                         moved.dataDirectory = "nowhere/";
                         WriteFile(d, HostConfigName(1), HostConfigBytes(moved));
                     },
-                    {"nowhere/"}},
+                    {"Possible: DATA directory not found... please run Install.",
+                     "open nowhere/Modulex.dat: No such file or directory"}},
         FailureCase{"NoStuffFile",
                     nullptr,
                     [](const BoardDir& d) { RemoveFile(d, "data/Stuff.Dat"); },
@@ -150,11 +159,52 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"StuffFileCutShort",
                     nullptr,
                     CutStuff,
-                    {"Error: the item tables could not be loaded.", "Possible: STUFF.DAT is i/c."}},
+                    {"Error: the item tables could not be loaded.", "Possible: STUFF.DAT is i/c.",
+                     "data/Stuff.Dat: input past end of file at item 11 of 11 in list 14"}},
+        FailureCase{"StuffFileEndingInList3",
+                    nullptr,
+                    [](const BoardDir& d) {
+                        // Lists 1 and 2 (13 items each) and 4 items of list 3.
+                        std::string stuff = ReadFile(d, "data/Stuff.Dat");
+                        size_t end = 0;
+                        for (int item = 0; item < 13 + 13 + 4; ++item)
+                            end = stuff.find_first_of(",\n", end) + 1;
+                        WriteFile(d, "data/Stuff.Dat", stuff.substr(0, end));
+                    },
+                    {"Possible: STUFF.DAT is i/c.",
+                     "data/Stuff.Dat: input past end of file at item 5 of 13 in list 3"}},
         FailureCase{"NoNameList",
                     nullptr,
                     [](const BoardDir& d) { RemoveFile(d, "data/NAMELIST.DAT"); },
-                    {"Error: the player name list could not be read.", "Possible: Unknown."}},
+                    {"Error: the player name list could not be read.", "Possible: Unknown.",
+                     "open data/NAMELIST.DAT: No such file or directory"}},
+        FailureCase{"NoPlayerFile",
+                    nullptr,
+                    [](const BoardDir& d) { RemoveFile(d, "data/PLAYERS.DAT"); },
+                    {"Error: the game hit a problem and has to stop.", "Possible: Unknown.",
+                     "open data/PLAYERS.DAT: No such file or directory"}},
+        FailureCase{"PlayerFileIsALinkLoop",
+                    nullptr,
+                    [](const BoardDir& d) {
+                        RemoveFile(d, "data/PLAYERS.DAT");
+                        std::filesystem::create_symlink("PLAYERS.DAT", d.path + "/data/PLAYERS.DAT");
+                    },
+                    {"Error: the game hit a problem and has to stop.", "Possible: Unknown.",
+                     "open data/PLAYERS.DAT: Too many levels of symbolic links"}},
+        FailureCase{"PlayerFileReadFails",
+                    nullptr,
+                    nullptr,
+                    {"Error: the game hit a problem and has to stop.", "Possible: Unknown.",
+                     "read data/PLAYERS.DAT: Input/output error"},
+                    false,
+                    "pread:1+:EIO:PLAYERS.DAT"},
+        FailureCase{"PlayerFileWriteFails",
+                    nullptr,
+                    nullptr,
+                    {"Error: the game hit a problem and has to stop.", "Possible: Unknown.",
+                     "write data/PLAYERS.DAT: Input/output error"},
+                    false,
+                    "pwrite:1+:EIO:PLAYERS.DAT"},
         FailureCase{"EmptyLineBeforeTheCaller",
                     [](Board& b) {
                         b.nameList = {"Vexy Smith~Lady Vex", "", "John Caller~Crusher"};

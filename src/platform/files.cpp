@@ -50,6 +50,14 @@ std::string NotRegularReason(mode_t mode) {
     RaiseFault(operation + " " + path + ": " + NotRegularReason(mode));
 }
 
+// A name with a NUL byte in it (a host file's record full of NULs) names no file: the system would
+// see only the part before the NUL, which may be another file.
+void RefuseNul(const std::string& operation, std::string_view path) {
+    if (path.find('\0') != std::string_view::npos)
+        RaiseFault(operation + " " + std::string(path) +
+                   ": the name holds a NUL byte, which no file name may hold");
+}
+
 // What stands at the path as the open meets it: the link itself when links are refused.
 bool LookAt(const std::string& path, int flags, struct stat& info) {
     const int looked = (flags & O_NOFOLLOW) != 0 ? lstat(path.c_str(), &info) : stat(path.c_str(), &info);
@@ -103,6 +111,26 @@ int OpenRetrying(const std::string& path, int flags, const char* operation, mode
     return fd;
 }
 
+// Raises the fault for `reason`, an errno taken before clean-up work could change it.
+[[noreturn]] void RaiseWithReason(int reason, const std::string& operation, const std::string& path) {
+    errno = reason;
+    RaiseSystemFault(operation, path);
+}
+
+// Raises the fault for an open that failed with errno; a name that is missing because it is a
+// link to nothing says where the link points, since the sysop sees the link and not its target.
+[[noreturn]] void RaiseOpenFault(const std::string& operation, const std::string& path) {
+    const int reason = errno;
+    if (reason == ENOENT) {
+        char target[4096];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target);
+        if (length >= 0)
+            RaiseFault(operation + " " + path + ": is a symbolic link to " +
+                       std::string(target, static_cast<size_t>(length)) + ", which does not exist");
+    }
+    RaiseWithReason(reason, operation, path);
+}
+
 // The program's path with its backslashes turned into slashes.
 std::string WithSlashes(std::string_view path) {
     std::string written(path);
@@ -116,13 +144,14 @@ std::string WithSlashes(std::string_view path) {
 // path is to be located.
 int OpenAsWritten(const std::string& written, int flags, const char* operation) {
     const int fd = OpenRetrying(written, flags & ~O_CREAT, operation);
-    if (fd < 0 && errno != ENOENT) RaiseSystemFault(operation, written);
+    if (fd < 0 && errno != ENOENT) RaiseOpenFault(operation, written);
     return fd;
 }
 
 // A file created here gets what the umask leaves of 0666. A creating open is always located, so a
 // file that exists in another letter case is never made a second time.
 FileHandle OpenLocated(const std::string& path, int flags, const char* operation) {
+    RefuseNul(operation, path);
     if ((flags & O_CREAT) == 0) {
         std::string written = WithSlashes(path);
         const int fd = OpenAsWritten(written, flags, operation);
@@ -130,14 +159,8 @@ FileHandle OpenLocated(const std::string& path, int flags, const char* operation
     }
     std::string located = LocatePath(path);
     int fd = OpenRetrying(located, flags, operation, 0666);
-    if (fd < 0) RaiseSystemFault(operation, located);
+    if (fd < 0) RaiseOpenFault(operation, located);
     return FileHandle(fd, located);
-}
-
-// Raises the fault for `reason`, an errno taken before clean-up work could change it.
-[[noreturn]] void RaiseWithReason(int reason, const std::string& operation, const std::string& path) {
-    errno = reason;
-    RaiseSystemFault(operation, path);
 }
 
 std::string DirectoryOf(const std::string& located) {
@@ -161,6 +184,7 @@ void GiveToDirectory(const FileHandle& file) {
 // Opens an existing file, or creates it as a new shared file (mode 0666 less the umask). Creation
 // never goes through a link: a dangling one at the name is reported rather than followed.
 FileHandle OpenOrCreateShared(const std::string& path, int flags, const char* operation) {
+    RefuseNul(operation, path);
     std::string written = WithSlashes(path);
     const int existing = OpenAsWritten(written, flags, operation);
     if (existing >= 0) return FileHandle(existing, std::move(written));
@@ -168,7 +192,7 @@ FileHandle OpenOrCreateShared(const std::string& path, int flags, const char* op
     for (int attempt = 0;; ++attempt) {
         int fd = OpenRetrying(located, flags, operation);
         if (fd >= 0) return FileHandle(fd, located);
-        if (errno != ENOENT || attempt == 2) RaiseSystemFault(operation, located);
+        if (errno != ENOENT || attempt == 2) RaiseOpenFault(operation, located);
         fd = OpenRetrying(located, flags | O_CREAT | O_EXCL, operation, 0666);
         if (fd >= 0) {
             FileHandle created(fd, located);
@@ -213,19 +237,38 @@ long long RecordOffset(const FileHandle& file, long long number, size_t length) 
 // A temporary beside `located` under a name no other file has: created, never opened through a
 // link, readable by this process alone until it is complete. The name is drawn at random, so no
 // one can keep it from being made by planting the names it will try.
-FileHandle CreateUniqueTemporary(const std::string& located) {
+// As CreateUniqueTemporary; a temporary that cannot be created is a handle without a descriptor
+// that names the last name tried, with errno set to the reason.
+FileHandle TryUniqueTemporary(const std::string& located) {
+    std::string name;
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned long long n = 0;
         if (getrandom(&n, sizeof n, 0) != sizeof n)
             RaiseSystemFault("draw a temporary's name beside", located);
-        std::string name = located + ".";
+        name = located + ".";
         for (int i = 0; i < 8; ++i, n /= 36)
             name += "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36];
         int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, "create", 0600);
         if (fd >= 0) return FileHandle(fd, name);
-        if (errno != EEXIST) RaiseSystemFault("create", name);
+        if (errno != EEXIST) return FileHandle(-1, name);
     }
-    RaiseSystemFault("create a temporary beside", located);
+    return FileHandle(-1, "a temporary beside " + located);
+}
+
+FileHandle CreateUniqueTemporary(const std::string& located) {
+    FileHandle file = TryUniqueTemporary(located);
+    if (file.fd < 0) RaiseSystemFault("create", file.path);
+    return file;
+}
+
+// The regular file at the name (never a link) takes the bytes in place: written over the old ones
+// from the start (put back when the write fails part-way), the rest cut off, flushed to disk.
+void RewriteInPlace(const std::string& located, std::string_view bytes) {
+    FileHandle file = OpenLocated(located, O_RDWR | O_NOFOLLOW, "open for rewriting");
+    WriteAt(file, 0, bytes);
+    if (ftruncate(file.fd, static_cast<off_t>(bytes.size())) != 0) RaiseSystemFault("truncate", file.path);
+    if (fsync(file.fd) != 0) RaiseSystemFault("sync", file.path);
+    CloseFile(file);
 }
 
 // The temporary of a fixed name: whatever stands there (a stale copy, a planted link) is removed
@@ -457,22 +500,41 @@ void TouchForAppend(const std::string& path) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& temporary) {
+    RefuseNul("replace", path);
+    RefuseNul("create", temporary);
     const std::string target = LocatePath(path);
     FileHandle file = temporary.empty() ? CreateUniqueTemporary(target) : CreateNamedTemporary(temporary);
     CompleteReplacement(file, target, bytes);
 }
 
+void ReplaceOrRewriteFile(const std::string& path, std::string_view bytes) {
+    RefuseNul("replace", path);
+    const std::string target = LocatePath(path);
+    FileHandle file = TryUniqueTemporary(target);
+    if (file.fd < 0) {
+        const int reason = errno;
+        if (reason != EACCES && reason != EPERM) RaiseWithReason(reason, "create", file.path);
+        RewriteInPlace(target, bytes);
+        return;
+    }
+    CompleteReplacement(file, target, bytes);
+}
+
 bool FileExists(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return false;  // names no file
     struct stat info;
     return stat(LocatePath(path).c_str(), &info) == 0;
 }
 
 void DeleteFile(const std::string& path) {
+    RefuseNul("delete", path);
     std::string located = LocatePath(path);
     if (unlink(located.c_str()) != 0) RaiseSystemFault("delete", located);
 }
 
 void RenameFile(const std::string& from, const std::string& to) {
+    RefuseNul("rename", from);
+    RefuseNul("rename to", to);
     std::string source = LocatePath(from);
     std::string target = LocatePath(to);
     if (rename(source.c_str(), target.c_str()) != 0) RaiseSystemFault("rename " + source + " to", target);

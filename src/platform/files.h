@@ -85,6 +85,10 @@ void WriteWholeFile(const std::string& path, std::string_view bytes, bool durabl
 // moment. The temporary is `temporary` when given (whatever stands at that name is removed first),
 // else a name of its own in the same directory; it is never opened through a link.
 void ReplaceFile(const std::string& path, std::string_view bytes, const std::string& temporary = {});
+// ReplaceFile where the directory may not take a temporary (a node's user that may write the file
+// but not the directory it lies in): then the existing regular file at the name, never a link, is
+// rewritten in place instead, its old bytes put back if the write fails part-way, and flushed.
+void ReplaceOrRewriteFile(const std::string& path, std::string_view bytes);
 // Appends the bytes with one write on an append-mode descriptor, so the lines of two nodes never
 // mix; they arrive whole or not at all. A missing file is created as a new shared file.
 void AppendToFile(const std::string& path, std::string_view bytes);

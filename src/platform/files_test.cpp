@@ -372,6 +372,50 @@ TEST(SharedFiles, MadeByAMemberOfTheBoardsGroupTakeThatGroup) {
     EXPECT_EQ(ReadWholeFile(dir / "IGM.DAT"), "new\r\n");
 }
 
+// A node's user that may write its time file but not the directory it lies in: the file is
+// rewritten in place, keeping its owner and mode; a link at the name is never written through.
+TEST(ReplaceOrRewriteFile, RewritesInPlaceWhereNoTemporaryCanBeMade) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become a throwaway user";
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);  // root's: no one else may create a file here
+    WriteWholeFile(dir / "TimeLeft.1", " 30 \r\n 0 \r\n");
+    ASSERT_EQ(chown((dir / "TimeLeft.1").c_str(), BBS_USER, BBS_GROUP), 0);
+    ASSERT_EQ(chmod((dir / "TimeLeft.1").c_str(), 0640), 0);
+    WriteWholeFile(dir / "OTHER", "not the time file");
+    ASSERT_EQ(chown((dir / "OTHER").c_str(), BBS_USER, BBS_GROUP), 0);
+    ASSERT_EQ(symlink("OTHER", (dir / "TimeLeft.2").c_str()), 0);
+
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(BBS_GROUP) != 0 || setuid(BBS_USER) != 0) _exit(2);
+        try {
+            ReplaceOrRewriteFile(dir / "TimeLeft.1", " 4 \r\n 9 \r\n");
+        } catch (const RuntimeFault&) {
+            _exit(1);
+        }
+        try {
+            ReplaceOrRewriteFile(dir / "TimeLeft.2", " 4 \r\n 9 \r\n");
+            _exit(3);
+        } catch (const RuntimeFault& fault) {
+            if (std::string(fault.what()).find("is a symbolic link") == std::string::npos) _exit(4);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(ReadWholeFile(dir / "TimeLeft.1"), " 4 \r\n 9 \r\n");
+    ExpectOwnership(dir / "TimeLeft.1", {BBS_USER, BBS_GROUP, 0640});
+    EXPECT_EQ(ReadWholeFile(dir / "OTHER"), "not the time file");
+    EXPECT_EQ(std::set<std::string>({"OTHER", "TimeLeft.1", "TimeLeft.2"}), [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path))
+            names.insert(entry.path().filename());
+        return names;
+    }());
+}
+
 // Several processes append lines of different lengths at once: every line arrives whole, none is
 // lost, none is mixed with another.
 TEST(Files, AppendFromSeveralProcessesLosesAndMixesNothing) {

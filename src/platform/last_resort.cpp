@@ -15,7 +15,8 @@ const char LAST_RESORT_TEXT[] = "Sysop: Fatal Error encountered! The error handl
 namespace {
 
 constexpr int LOG_PRIORITY = 10;  // facility user (8), level critical (2)
-constexpr size_t LINE_CAPACITY = 256;
+constexpr size_t LINE_CAPACITY = 512;
+constexpr size_t REASON_CAPACITY = 320;
 // Leaves the alternate screen, resets the colours and shows the cursor: what the view's end does
 // on every terminal the view runs on.
 constexpr char VIEW_END[] = "\x1b[0m\x1b[?25h\x1b[?1049l\r\n";
@@ -30,6 +31,7 @@ struct LastResortState {
     KeptTerminal terminals[LAST_RESORT_TERMINALS];  // modes to put back
     int viewFd = -1;                                // where the full-screen view runs
     bool lineOnStandardStreams = false;             // driver mode: 0 and 1 are the caller's line
+    char reason[REASON_CAPACITY] = {};              // the first fault, printable, or empty
 };
 
 LastResortState lastResort;
@@ -114,17 +116,48 @@ void LastResortLineOnStandardStreams(bool onThem) {
     lastResort.lineOnStandardStreams = onThem;
 }
 
-void LastResort() {
-    char line[LINE_CAPACITY];
+void LastResortKeepReason(const char* reason) {
+    char kept[REASON_CAPACITY];
+    size_t length = 0;
+    for (; *reason != '\0' && length + 2 < REASON_CAPACITY; ++reason) {
+        const unsigned char byte = static_cast<unsigned char>(*reason);
+        if (byte < 32 || byte == 127) {
+            kept[length++] = '^';
+            kept[length++] = static_cast<char>(byte ^ 0x40);
+        } else {
+            kept[length++] = byte > 126 ? '?' : static_cast<char>(byte);
+        }
+    }
+    kept[length] = '\0';
+    std::memcpy(lastResort.reason, kept, sizeof kept);
+}
+
+// "<program>: <text>", cut at the capacity less one, so a line end fits after it.
+size_t ProgramLine(char* line, const char* text, const char* more = "") {
     size_t length = 0;
     Append(line, length, lastResort.program);
     Append(line, length, ": ");
-    Append(line, length, LAST_RESORT_TEXT);
+    Append(line, length, text);
+    Append(line, length, more);
+    return length;
+}
+
+void LastResort() {
+    char line[LINE_CAPACITY];
+    size_t length = ProgramLine(line, LAST_RESORT_TEXT);
+    char first[LINE_CAPACITY];
+    size_t firstLength = 0;
+    if (lastResort.reason[0] != '\0') firstLength = ProgramLine(first, "First fault: ", lastResort.reason);
     SendToSystemLog(line, length);
+    if (firstLength > 0) SendToSystemLog(first, firstLength);
     RestoreTerminals();
     WatchPointRemoveSocketFile();
     line[length++] = '\n';
-    if (!StandardErrorIsTheLine()) WriteAll(STDERR_FILENO, line, length);
+    if (firstLength > 0) first[firstLength++] = '\n';
+    if (!StandardErrorIsTheLine()) {
+        WriteAll(STDERR_FILENO, line, length);
+        if (firstLength > 0) WriteAll(STDERR_FILENO, first, firstLength);
+    }
     _exit(0);
 }
 

@@ -20,10 +20,16 @@ void LastResortViewOn(int fd);
 // when it is not that line.
 void LastResortLineOnStandardStreams(bool onThem);
 
+// The fault that began the failure (its file and the system's reason), written on a line after
+// the fixed one, so a sysop whose handlers all failed (no descriptor left, say) still learns what went
+// wrong. Copied at once; control bytes are kept as ^X forms, other bytes above 126 as "?".
+void LastResortKeepReason(const char* reason);
+
 // The fixed line the last resort writes, without the program name.
 extern const char LAST_RESORT_TEXT[];
 
-// Writes "<program>: " and LAST_RESORT_TEXT to the system log and to standard error, restores the
+// Writes "<program>: " and LAST_RESORT_TEXT (then, when a reason is kept, a second line
+// "<program>: First fault: <reason>") to the system log and to standard error, restores the
 // kept terminal modes and ends the process with status 0, at once.
 [[noreturn]] void LastResort();
 

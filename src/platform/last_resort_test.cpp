@@ -70,6 +70,17 @@ TEST(LastResort, WritesItsLineAndEndsWithStatusZero) {
     EXPECT_EQ(end.standardError, LINE);
 }
 
+// The fault that began it all follows on a line of its own, its control bytes as ^X forms.
+TEST(LastResort, NamesTheFirstFaultOnALineOfItsOwn) {
+    ChildEnd end = RunChild([] {
+        LastResortSetProgram("probe");
+        LastResortKeepReason("open MAZORIA.1: Too many open files\x1b[2J");
+        LastResort();
+    });
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.standardError, LINE + "probe: First fault: open MAZORIA.1: Too many open files^[[2J\n");
+}
+
 // In driver mode standard error may be the caller's line: then the line goes to the log only.
 TEST(LastResort, KeepsOffStandardErrorWhenItIsTheCallersLine) {
     ChildEnd end = RunChild([] {

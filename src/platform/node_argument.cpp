@@ -34,6 +34,19 @@ bool NodeNumberFromCommandLine(std::string_view commandLine, int& node) {
     return true;
 }
 
+bool NodeNumberTooLong(std::string_view commandLine) {
+    const size_t n = commandLine.find_first_of("Nn");
+    if (n == std::string_view::npos) return false;
+    const std::string_view after = commandLine.substr(n + 1);
+    size_t i = 0;
+    while (i < after.size() && after[i] == ' ')
+        ++i;
+    if (i < after.size() && (after[i] == '-' || after[i] == '+')) ++i;
+    while (i < after.size() && IsDigit(after[i]))
+        ++i;
+    return i > 2 && IsDigit(after[i - 1]);  // digits stand beyond the two characters read
+}
+
 std::string JoinedArguments(int argc, char** argv) {
     std::string line;
     for (int i = 1; i < argc; ++i) {

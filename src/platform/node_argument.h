@@ -11,5 +11,9 @@
 // Returns false when there is no "N".
 bool NodeNumberFromCommandLine(std::string_view commandLine, int& node);
 
+// True when the number after the first "N" goes on past the two characters that are read (N100):
+// the two-character rule would give another node (10), whose files another caller may be using.
+bool NodeNumberTooLong(std::string_view commandLine);
+
 // The program's arguments (argv[1] on) joined by single blanks: the command line as a host wrote it.
 std::string JoinedArguments(int argc, char** argv);

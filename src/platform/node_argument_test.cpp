@@ -26,4 +26,12 @@ TEST(NodeArgument, TheWholeValueOfTheTwoCharactersAfterTheFirstN) {
     }
 }
 
+// Digits beyond the two characters read would make the node another one: N100 is no node 10.
+TEST(NodeArgument, ANumberLongerThanTwoCharactersIsTooLong) {
+    for (const char* line : {"N100", "n123", "N  12", "N-10", "X N999 Y", "N1234"})
+        EXPECT_TRUE(NodeNumberTooLong(line)) << line;
+    for (const char* line : {"N0", "N18", "N 9", "N5X", "N1 0", "N12.5", "NODE3", "", "12", "N", "N99"})
+        EXPECT_FALSE(NodeNumberTooLong(line)) << line;
+}
+
 }  // namespace

@@ -346,7 +346,7 @@ bool SystemLogListening() {
 std::map<std::string, std::string> Snapshot(const BoardDir& dir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
-        std::string name = fs::relative(entry.path(), dir.path).string();
+        std::string name = entry.path().lexically_relative(dir.path).string();  // resolves no link
         struct stat info {};
         if (stat(entry.path().c_str(), &info) != 0) continue;
         std::string description =

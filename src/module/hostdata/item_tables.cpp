@@ -9,10 +9,19 @@ namespace {
 
 constexpr char FIRST_ITEM_CODE = 'A';  // entry 1
 
+// The next item; a file that ends before it says which item of which list it needed, so the sysop
+// knows how far the tables got.
+std::string ReadListItem(TextCursor& cursor, int listNumber, const ItemList& list, int i) {
+    if (TextItemsAtEnd(cursor))
+        RaiseFault("input past end of file at item " + std::to_string(i + 1) + " of " +
+                   std::to_string(list.items) + " in list " + std::to_string(listNumber));
+    return ReadTextItem(cursor);
+}
+
 // One list's items into its table, if it has one; a number item counts by the numeric rule.
-void ReadList(TextCursor& cursor, const ItemList& list, ItemTables& tables) {
+void ReadList(TextCursor& cursor, int listNumber, const ItemList& list, ItemTables& tables) {
     for (int i = 0; i < list.items; ++i) {
-        const std::string item = ReadTextItem(cursor);
+        const std::string item = ReadListItem(cursor, listNumber, list, i);
         if (list.kind == ITEM_TEXT && list.texts != nullptr) (tables.*list.texts)[i] = item;
         if (list.kind == ITEM_NUMBER && list.numbers != nullptr)
             (tables.*list.numbers)[i + 1] = WholeValue(item);
@@ -31,8 +40,9 @@ int ItemCodeEntry(char code) {
 ItemTables ParseItemTables(std::string_view bytes) {
     ItemTables tables;
     TextCursor cursor{bytes, 0};
+    int listNumber = 0;
     for (const ItemList& list : STUFF_LISTS)
-        ReadList(cursor, list, tables);
+        ReadList(cursor, ++listNumber, list, tables);
     return tables;
 }
 

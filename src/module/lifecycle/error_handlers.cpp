@@ -104,6 +104,7 @@ void ErrorHandlersReset() {
 void RunErrorHandler(const std::string& rememberedHint, const std::string& reason) {
     if (!errorChain.firstFault.seen) {
         errorChain.firstFault = FirstFault{true, rememberedHint, reason};
+        LastResortKeepReason(reason.c_str());
     }
     const ErrorHandler handler = errorChain.installedHandler;
     if (errorChain.ran[handler]) {

@@ -64,6 +64,13 @@ std::string FormatTimeLeft(long minutes, long seconds) {
     return TimeLine(minutes) + TimeLine(seconds);
 }
 
+bool DataDirectoryFound(const std::string& dataPath) {
+    if (dataPath.find('\0') != std::string::npos) return false;  // names no directory at all
+    const size_t separator = dataPath.find_last_of("/\\");
+    if (separator == std::string::npos) return true;
+    return FileExists(dataPath.substr(0, separator + 1));
+}
+
 // A missing file, or a short one, leaves the missing records empty; nothing is created.
 void ReadHostConfig() {
     const std::string name = HostConfigFileName(visit.NodeNumber);
@@ -83,7 +90,8 @@ void ReadTimeLeft() {
 }
 
 // Replaced whole, so a crash or a full disk half-way never leaves the host an empty or cut time
-// file.
+// file; where the node's directory takes no temporary, the file is rewritten in place.
 void WriteTimeLeft() {
-    ReplaceFile(TimeFileName(visit.NodeNumber), FormatTimeLeft(visit.minutesLeft, visit.secondsLeft));
+    ReplaceOrRewriteFile(TimeFileName(visit.NodeNumber),
+                         FormatTimeLeft(visit.minutesLeft, visit.secondsLeft));
 }

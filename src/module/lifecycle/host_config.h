@@ -17,6 +17,10 @@ void ParseTimeLeft(std::string_view bytes, long& minutes, long& seconds);
 // The two lines: sign or blank, digits, blank, CR LF.
 std::string FormatTimeLeft(long minutes, long seconds);
 
+// Whether the directory that the data path's files lie in exists: the path up to its last
+// separator, the current directory when it has none.
+bool DataDirectoryFound(const std::string& dataPath);
+
 void ReadHostConfig();
 void ReadTimeLeft();
 void WriteTimeLeft();

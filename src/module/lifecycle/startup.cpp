@@ -43,11 +43,11 @@ namespace {
 
 const char* const DATA_DIRECTORY_HINT = "DATA directory not found... please run Install.";
 
-// On the local screen and, when standard error is a terminal, there as well, drawn the same way.
-[[noreturn]] void ShowNodeNote() {
+// On the local screen and, when standard error is a terminal, there as well, drawn the same way;
+// then the program ends, having touched no file.
+[[noreturn]] void ShowStartNote(std::vector<std::string> lines) {
     ConsoleClear();
     ConsoleSetForeground(15);
-    std::vector<std::string> lines(std::begin(NODE_NOTE_LINES), std::end(NODE_NOTE_LINES));
     lines.resize(lines.size() + 2);  // two empty lines
     for (const std::string& line : lines) {
         ConsoleWriteText(line);
@@ -55,6 +55,26 @@ const char* const DATA_DIRECTORY_HINT = "DATA directory not found... please run 
     }
     DiagnosisReportScreen(lines);
     EndProgram();
+}
+
+[[noreturn]] void ShowNodeNote() {
+    ShowStartNote(std::vector<std::string>(std::begin(NODE_NOTE_LINES), std::end(NODE_NOTE_LINES)));
+}
+
+// The argument that holds the node number: the first one with an "N" in it.
+std::string NodeArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.find_first_of("Nn") != std::string::npos) return argument;
+    }
+    return "";
+}
+
+// A node number the two-digit rule would read as another node is refused, so two callers never
+// share a node's files.
+[[noreturn]] void ShowNodeTooLong(const std::string& argument) {
+    ShowStartNote({"The node number in \"" + DiagnosisPrintable(argument) +
+                   "\" has more than two digits: the nodes are 0 to 99."});
 }
 
 // The loaded record becomes the caller's, the sex as one capital letter and the skill level as a
@@ -78,10 +98,11 @@ void PrepareRun() {
 // The node's files and the port. The message file stays open for the run.
 void OpenNodeFiles() {
     ReadHostConfig();
-    // Everything up to the message file depends on the data directory being right.
-    visit.ErrorHint = DATA_DIRECTORY_HINT;
     ReadModemConfig();
     ReadTimeLeft();
+    // The hint blames the data directory only when it is in fact missing; any other failure is
+    // told by the fault's own line, which names the file and the reason.
+    if (!DataDirectoryFound(visit.DataPath)) visit.ErrorHint = DATA_DIRECTORY_HINT;
     OpenMessageFile(visit.DataPath);
 }
 
@@ -127,7 +148,9 @@ void EnterModule() {
 }  // namespace
 
 void StartUp(int argc, char** argv) {
-    if (!NodeNumberFromCommandLine(JoinedArguments(argc, argv), visit.NodeNumber)) ShowNodeNote();
+    const std::string commandLine = JoinedArguments(argc, argv);
+    if (!NodeNumberFromCommandLine(commandLine, visit.NodeNumber)) ShowNodeNote();
+    if (NodeNumberTooLong(commandLine)) ShowNodeTooLong(NodeArgument(argc, argv));
     DiagnosisSetNode(visit.NodeNumber);
     WatchPointStart(visit.NodeNumber);
     PrepareRun();
