@@ -7,6 +7,10 @@
 //   - the block marked "sh setup" runs on a console pty, answered as the guide says;
 //   - the block marked "sh spy" runs during the call, on a pty of its own, as a user who is only a
 //     member of the board's group;
+//   - the block marked "sh xinetd" writes the service for hosts without systemd; the test then
+//     runs xinetd on that service (on a free port in place of the guide's) for a second call, made
+//     by the block marked "sh call" on a terminal of its own, as a sysop tries the node;
+//   - the logrotate block is checked by logrotate -d, then the test rotates a log with it;
 //   - Mazoria is a stand-in script that starts the module from IGM.DAT's command line.
 // The call is then what systemd does for the socket unit: the service's command, as its user and
 // group, with its umask, in its working directory, with the TCP connection of the Debian telnet
@@ -15,11 +19,15 @@
 // The board's user and group are real (the guide makes them) and are removed afterwards.
 #include <fcntl.h>
 #include <grp.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +137,21 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+// A TCP port nothing listens on now, for the guide's xinetd service in place of its own.
+int FreePort() {
+    int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = -1;
+    if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    if (probe >= 0) close(probe);
+    return port;
+}
+
 // Mazoria's part: the node's number from N<node>, the module's command line from IGM.DAT.
 const char* MAZORIA_STAND_IN =
     "#!/bin/sh\n"
@@ -138,6 +161,12 @@ const char* MAZORIA_STAND_IN =
 
 TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
     if (geteuid() != 0) GTEST_SKIP() << "the guide is run as root";
+    for (const char* tool : {"telnet", "xinetd", "luit", "logrotate", "runuser"}) {
+        if (!RunShell(std::string("command -v ") + tool))
+            GTEST_SKIP() << tool << " is not installed (scripts/deps.sh installs it)";
+    }
+    if (!RunShell("[ \"$(printf \"\\260\" | luit -c -encoding CP437)\" = \"\u2591\" ]"))
+        GTEST_SKIP() << "this luit has no CP437 (the old one of x11-utils): install the luit package";
     MachineLock lock;
     if (!BoardAccountFree()) GTEST_SKIP() << "this machine has an account named mazoria";
     AccountsRemoved removeAccounts;
@@ -147,6 +176,8 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
     const std::string mazoria = root.path + "/srv/mazoria";
     std::filesystem::permissions(root.path, std::filesystem::perms(0755));
     std::filesystem::create_directories(root.path + "/etc/systemd/system");
+    std::filesystem::create_directories(root.path + "/etc/xinetd.d");
+    std::filesystem::create_directories(root.path + "/etc/logrotate.d");
     std::filesystem::create_directories(mazoria);
     Board board = DefaultBoard();
     board.dataDirectory = mazoria + "/data/";
@@ -162,7 +193,10 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
     const std::string guide = ReadText(std::string(GRAVDEN_SOURCE_DIR) + "/docs/hosting.md");
     std::vector<GuideBlock> blocks = ShellBlocks(guide);
     std::vector<std::string> spyBlocks;
+    std::vector<std::string> callBlocks;
     ASSERT_GE(blocks.size(), 5u);
+    const int xinetdPort = FreePort();
+    ASSERT_GT(xinetdPort, 0);
     const std::string preamble =
         "systemctl() { [ \"$1\" = daemon-reload ] && return 0; a=; for w; do [ \"$w\" = --now ] || "
         "a=\"$a $w\"; done; command systemctl --quiet --root=" +
@@ -170,13 +204,25 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
     for (GuideBlock& block : blocks) {
         ReplaceAll(block.text, "/srv/mazoria", mazoria);
         ReplaceAll(block.text, "/etc/systemd/system", root.path + "/etc/systemd/system");
+        ReplaceAll(block.text, "/etc/xinetd.d", root.path + "/etc/xinetd.d");
+        ReplaceAll(block.text, "/etc/logrotate.d", root.path + "/etc/logrotate.d");
+        // The sysop: a user the machine has, whose membership goes with the board's group.
+        ReplaceAll(block.text, "SYSOP=alice", "SYSOP=nobody");
+        // xinetd is installed; the test runs it on the service itself rather than reloading one.
+        ReplaceAll(block.text, "apt-get install xinetd\n", "");
+        ReplaceAll(block.text, "service xinetd reload\n", "");
+        ReplaceAll(block.text, "2301", std::to_string(xinetdPort));
         ReplaceAll(block.text, "/usr/bin/gravden", root.path + "/usr/bin/gravden");
         ReplaceAll(block.text, "apt-get install ./build-package/gravden_*.deb",
                    std::string("\"") + GRAVDEN_CMAKE + "\" --install \"" + GRAVDEN_BUILD_DIR +
                        "\" --prefix \"" + root.path + "/usr\" >/dev/null");
         SCOPED_TRACE(block.text);
-        if (block.kind == "sh") {
+        if (block.kind == "sh" || block.kind == "sh xinetd") {
             ASSERT_TRUE(RunShell(ShellQuoted(preamble + block.text)));
+            continue;
+        }
+        if (block.kind == "sh call") {
+            callBlocks.push_back(block.text);
             continue;
         }
         if (block.kind == "sh spy") {
@@ -197,6 +243,14 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
         ExitResult end = WaitForExit(setup);
         ASSERT_TRUE(end.exited && end.status == 0) << setup.stderrText;
     }
+    // The sysop is in the board's group.
+    const group* boardGroup = getgrnam(BOARD_USER);
+    ASSERT_NE(boardGroup, nullptr);
+    bool sysopInGroup = false;
+    for (char** member = boardGroup->gr_mem; *member != nullptr; ++member)
+        sysopInGroup = sysopInGroup || std::string(*member) == "nobody";
+    EXPECT_TRUE(sysopInGroup);
+
     const std::string units = root.path + "/etc/systemd/system/";
     ASSERT_TRUE(std::filesystem::is_symlink(units + "sockets.target.wants/mazoria-node1.socket"));
     ASSERT_TRUE(RunShell("systemd-analyze verify " + units + "mazoria-node1.socket " + units +
@@ -268,6 +322,46 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
     }
     EXPECT_FALSE(std::filesystem::exists(mazoria + "/SHADELOG.DAT"));
     EXPECT_EQ(std::filesystem::read_symlink(mazoria + "/gsd/GRAVDEN.EXE"), root.path + "/usr/bin/gravden");
+
+    // Without systemd: xinetd serves the guide's service, and the guide's test call plays through
+    // luit, whose CP437 shows on a UTF-8 terminal as the den's own characters.
+    // xinetd detaches itself from its terminal, which would hang up a session leader: it runs
+    // under a shell that passes the test's SIGTERM on.
+    RunOptions superserver =
+        Options({"-c", "xinetd -dontfork -filelog /dev/stderr -f " + root.path +
+                           "/etc/xinetd.d/mazoria-node1 & trap \"kill $!\" TERM; wait; wait"},
+                LOCAL_MODE);
+    superserver.program = "/bin/sh";
+    Session xinetd = StartProgram(root.path, superserver);
+    ASSERT_TRUE(WaitForStderr(xinetd, "Started working: 1 available service", 10))
+        << "xinetd " << (Running(xinetd) ? "runs" : "ended, status " + std::to_string(xinetd.waitStatus));
+    ASSERT_FALSE(callBlocks.empty());
+    for (const std::string& text : callBlocks) {
+        RunOptions terminal = Options({"-c", text}, LOCAL_MODE);
+        terminal.program = "/bin/sh";
+        Session call = StartProgram(root.path, terminal);
+        ASSERT_TRUE(WaitForPause(call, CONSOLE, 10)) << call.stderrText << xinetd.stderrText;
+        TypeKeys(call, CONSOLE, "x");
+        ASSERT_TRUE(WaitForText(call, CONSOLE, "Lobby of the Lair"));
+        TypeKeys(call, CONSOLE, "*");
+        ASSERT_TRUE(WaitForText(call, CONSOLE, "Connection closed by foreign host."));
+        ExitResult hungUp = WaitForExit(call);
+        EXPECT_TRUE(hungUp.exited) << DescribeScreen(call.console);
+    }
+    SendSignal(xinetd, SIGTERM);
+    EXPECT_FALSE(WaitForExit(xinetd).timedOut);
+
+    // The log rotation: logrotate finds nothing wrong with it, and it rotates a log a node wrote.
+    const std::string rotation = root.path + "/etc/logrotate.d/gravden";
+    ASSERT_TRUE(RunShell("out=$(logrotate -d " + rotation +
+                         " 2>&1); echo \"$out\"; "
+                         "! echo \"$out\" | grep -q -i error"));
+    ASSERT_TRUE(RunShell("runuser -u mazoria -- sh -c \"echo a diagnosis >> " + mazoria +
+                         "/GRAVDEN.LOG\" && "
+                         "logrotate -f -s " +
+                         root.path + "/logrotate.state " + rotation));
+    EXPECT_TRUE(std::filesystem::exists(mazoria + "/GRAVDEN.LOG.1"));
+    EXPECT_FALSE(std::filesystem::exists(mazoria + "/GRAVDEN.LOG"));
 }
 
 }  // namespace
