@@ -8,7 +8,6 @@
 #include "module/common/visit_state.h"
 #include "module/hostdata/hostdata_state.h"
 #include "module/hostdata/item_tables.h"
-#include "module/hostdata/message_file.h"
 #include "module/hostdata/player_record.h"
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
@@ -28,20 +27,13 @@ void ShowColumns(const std::string& left, int width, const std::string& right) {
     Show(right + CrLf);
 }
 
-// Entry 0 is "no item", chosen by the code "0" alone.
-int ItemEntry(std::string& code) {
-    int index = ItemIndex(code);
-    return code == "0" ? 0 : index;
-}
-
 void ShowFigures() {
     const PlayerRecord& caller = hostdata.callerRecord;
     const std::string& currency = visit.CurrencyName;
     long long level = WholeValue(caller.skillLevel);
     long long maxHits = LevelEntry(hostdata.tables.levelMaxHits, level);
-    std::string guard = NumericValue(caller.doorGuardValue) <= 0 ? "None" : caller.doorGuardName;
     ShowColumns("`5          Your Name: `#" + caller.name, LEFT_COLUMN,
-                "`5           Your Sex: `#" + std::string(caller.sex == "M" ? "Male" : "Female"));
+                "`5           Your Sex: `#" + SexShown(caller.sex));
     ShowColumns("`5" + currency + " on Hand: `#" + caller.bucksOnHand, LEFT_COLUMN,
                 "`5" + currency + " stashed: `#" + caller.bucksStashed);
     ShowColumns("`5    Your Hit Points: `#" + caller.hitPoints + "`5 of`#" + SignedNumber(maxHits),
@@ -49,27 +41,21 @@ void ShowFigures() {
     ShowColumns("`5        Skill Level:`#" + SignedNumber(level), LEFT_COLUMN,
                 "`5      Closet Fights:`# " + caller.closetFights);
     ShowColumns("`5      Player Fights:`# " + caller.playerFights, LEFT_COLUMN,
-                "`5    Your Door Guard:`# " + guard);
+                "`5    Your Door Guard:`# " + DoorGuardShown(caller));
 }
 
 void ShowItems() {
     PlayerRecord& caller = hostdata.callerRecord;
     const ItemTables& tables = hostdata.tables;
-    int weapon = ItemEntry(caller.weaponCode);
+    int weapon = ShownItemEntry(caller.weaponCode);
     Show("`5        Your Weapon: `#" + tables.weaponNames[weapon]);
     Show("`4: " + tables.weaponNotes[weapon] + CrLf);
-    int defense = ItemEntry(caller.defenseCode);
+    int defense = ShownItemEntry(caller.defenseCode);
     Show("`5       Your Defense: `#" + tables.defenseNames[defense]);
     Show("`4: " + tables.defenseNotes[defense] + CrLf);
 }
 
 }  // namespace
-
-int ItemIndex(std::string& code) {
-    code = UpperCase(code.substr(0, 1));
-    const int entry = code.empty() ? 0 : ItemCodeEntry(code[0]);
-    return entry == 0 ? 1 : entry;
-}
 
 void ShowPlayerStatus() {
     DrawStatusLine(hostdata.callerRecord.name);

@@ -1,9 +1,8 @@
 // The caller's status screen ("V" in every room).
 #pragma once
 
-#include <string>
+#include "module/adventure/player_status_rules.h"
 
-// The table index 1-12 of a weapon or defense code; the code is first replaced, in the variable,
-// by its first character upper-cased; anything outside A-L gives 1.
-int ItemIndex(std::string& code);
+// Shows the caller's figures, weapon and defense, then waits for a key. Upper-cases the caller's
+// weapon and defense codes (ItemIndex).
 void ShowPlayerStatus();

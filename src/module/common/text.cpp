@@ -131,8 +131,7 @@ char CharAt(std::string_view text, int position) {
 }
 
 std::string TimeText(long minutes, long seconds) {
-    constexpr std::size_t TIME_TEXT_LIMIT = 9;
     std::string secondsText = PlainNumber(seconds);
     if (secondsText.size() < 2) secondsText = "0" + secondsText;
-    return (PlainNumber(minutes) + ":" + secondsText).substr(0, TIME_TEXT_LIMIT);
+    return (PlainNumber(minutes) + ":" + secondsText).substr(0, static_cast<std::size_t>(TIME_TEXT_LIMIT));
 }

@@ -24,7 +24,8 @@ std::string TrimRight(std::string_view text);  // trailing blanks cut
 std::string Trim(std::string_view text);       // blanks cut on both sides
 
 // The time left as the prompt and the status line show it: minutes, ":", seconds with at least
-// two characters (a "0" put in front), cut to nine characters.
+// two characters (a "0" put in front), cut to TIME_TEXT_LIMIT characters.
+constexpr int TIME_TEXT_LIMIT = 9;
 std::string TimeText(long minutes, long seconds);
 
 // A random whole number from 1 to n: the whole part of a random fraction times n, plus 1.

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int STATUS_ROW = 25;
 constexpr int STATUS_BACKGROUND = 3;  // cyan under every piece
 
 struct Piece {
@@ -71,7 +70,7 @@ void DrawStatusLine(std::string_view gameName) {
 void DrawClockField() {
     if (!visit.statusLineOn) return;
     // A direct write leaves the cursor where it is; only the colours need putting back.
-    ConsoleWriteDirect(CLOCK_ROW, CLOCK_COLUMN, ClockText(visit.minutesLeft, visit.secondsLeft), 1,
+    ConsoleWriteDirect(STATUS_ROW, CLOCK_COLUMN, ClockText(visit.minutesLeft, visit.secondsLeft), 1,
                        STATUS_BACKGROUND);
     ConsoleSetColours(terminal.localFg, terminal.localBg);
 }

@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-constexpr int CLOCK_ROW = 25;
+#include "module/common/text.h"
+
+constexpr int STATUS_ROW = 25;  // the status line and its clock
 constexpr int CLOCK_COLUMN = 55;
-constexpr int CLOCK_WIDTH = 9;
+constexpr int CLOCK_WIDTH = TIME_TEXT_LIMIT;
 
 // Clears both screens through Show and, once statusLineOn, draws the ten pieces on row 25, the
 // caller's game name (the record's name field) among them.
