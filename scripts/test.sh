@@ -2,7 +2,7 @@
 # Builds everything and runs every test: the normal build with the end-to-end tests, then every
 # test again, the programs included, under AddressSanitizer and UndefinedBehaviorSanitizer, then
 # the unit tests under ThreadSanitizer, then the fuzz targets briefly (scripts/fuzz.sh, with clang),
-# then the Debian package, which lintian must pass.
+# then the Debian package, which lintian must pass, and README's install and removal lines on it.
 # Each build is a preset of CMakePresets.json (default in build/, asan in build-asan/, tsan in
 # build-tsan/, fuzz in build-fuzz/, package in build-package/). Each unit-test binary runs test by
 # test and once whole (ctest's *.whole tests); the ThreadSanitizer pass runs each binary once whole.
@@ -113,5 +113,14 @@ if scripts/package.sh >build-package/package-output.log 2>&1; then
 else
     cat build-package/package-output.log
     echo "the Debian package failed" >&2
+    exit 1
+fi
+
+# README's install recipe on the package's build: installed stripped, and its removal leaves nothing.
+if scripts/check-install.sh build-package >build-package/install-output.log 2>&1; then
+    echo "installed build-package stripped and removed it by README's lines"
+else
+    cat build-package/install-output.log
+    echo "README's install or removal lines are wrong" >&2
     exit 1
 fi
