@@ -1,13 +1,17 @@
 // The sysop's spy through the real programs: a node with a libvterm caller on its line, and
 // gravden-spy on a second pseudo-terminal read into a second libvterm screen.
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vterm_keycodes.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -269,9 +273,11 @@ TEST_P(SpyBesideTheConsole, MergesKeysAndRefusesOutsiders) {
     ExitResult end = WaitForExit(refused);
     EXPECT_TRUE(end.exited);
     EXPECT_EQ(end.status, 1);
-    EXPECT_NE(refused.stderrText.find("node 1 refused to be watched: user 65534 is not the node's user, root "
-                                      "or in group 0."),
-              std::string::npos)
+    // Users and groups by name: the test runs as root, in a directory of root's group.
+    EXPECT_NE(
+        refused.stderrText.find("node 1 refused to be watched: user nobody is not the node's user root, "
+                                "root or in group root."),
+        std::string::npos)
         << refused.stderrText;
 
     Session spy = StartSpy(dir, member);
@@ -284,7 +290,7 @@ TEST_P(SpyBesideTheConsole, MergesKeysAndRefusesOutsiders) {
     ASSERT_TRUE(WaitForText(node, CONSOLE, "Location: Lobby of the Lair"));
     TypeKeys(node, CONSOLE, "*");
     EXPECT_TRUE(WaitForExit(node).exited);
-    EXPECT_TRUE(WaitForText(node, CONSOLE, "refused a spy: user 65534"));
+    EXPECT_TRUE(WaitForText(node, CONSOLE, "refused a spy: user nobody"));
     EXPECT_EQ(WaitForExit(spy).status, 0);
 }
 
@@ -341,11 +347,185 @@ TEST(Spy, ASocketLeftByAKilledNodeIsReplaced) {
     }
     ASSERT_TRUE(FileExists(dir, SOCKET_NAME));
     EXPECT_EQ(ConnectRaw(dir), -1);
+    // Nothing listens on it: the spy calls it stale, not missing.
+    {
+        Session stale = StartSpy(dir);
+        ExitResult end = WaitForExit(stale);
+        EXPECT_EQ(end.status, 1);
+        EXPECT_NE(
+            stale.stderrText.find("gravden-spy: the watch point gravden-node1.sock is stale: no node is "
+                                  "running on it; the next visit replaces it"),
+            std::string::npos)
+            << stale.stderrText;
+    }
 
     Session node = StartVisit(dir, DRIVER_MODE);
     ASSERT_TRUE(WaitForPause(node));
     Session spy = StartSpy(dir);
     EXPECT_TRUE(SpyMirrors(spy, node));
+}
+
+// A listener of the test's own at the node's socket name, which the spy connects to.
+int ListenAt(const BoardDir& dir) {
+    const sockaddr_un address = SocketAddress(dir);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Waits for a condition on something the session does not write (a socket), pumping the session
+// meanwhile and looking again every few milliseconds; false after `seconds`.
+bool WaitOutside(Session& run, const std::function<bool()>& condition, double seconds = 5) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        PumpFor(run, 0.005);
+    }
+    return true;
+}
+
+// Takes the spy's connection, pumping the spy meanwhile; -1 when none came.
+int AcceptSpy(Session& spy, int listener) {
+    int taken = -1;
+    WaitOutside(spy, [&] {
+        pollfd p{listener, POLLIN, 0};
+        if (poll(&p, 1, 0) == 1) taken = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        return taken >= 0;
+    });
+    return taken;
+}
+
+// What a peer says reaches the sysop's terminal with its control bytes shown, never acted on: a
+// refusal that would write the clipboard and clear the screen is shown as text.
+TEST(Spy, APeersWordsReachTheTerminalWithTheirControlBytesShown) {
+    BoardDir dir;
+    const int listener = ListenAt(dir);
+    ASSERT_GE(listener, 0);
+    Session spy = StartSpy(dir);
+    const int peer = AcceptSpy(spy, listener);
+    ASSERT_GE(peer, 0);
+    const std::string words = "\x1b]52;c;ZXZpbA==\x07\x1b[2J\rgone";
+    std::string frame = "R";
+    frame += static_cast<char>(words.size());
+    frame += '\0';
+    frame += words;
+    ASSERT_EQ(send(peer, frame.data(), frame.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frame.size()));
+    close(peer);
+    ExitResult end = WaitForExit(spy);
+    close(listener);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_NE(spy.stderrText.find("node 1 refused to be watched: ^[]52;c;ZXZpbA==^G^[[2J^Mgone."),
+              std::string::npos)
+        << Printable(spy.stderrText);
+    EXPECT_EQ(spy.stderrText.find('\x1b'), std::string::npos) << Printable(spy.stderrText);
+    EXPECT_EQ(spy.stderrText.find('\a'), std::string::npos) << Printable(spy.stderrText);
+}
+
+// Anyone who may create files in the node's directory could listen at the socket's name before the
+// node does. A listener that is not root, the spy's own user or the directory's owner gets none of
+// the sysop's keys, and the spy says who it is.
+TEST(Spy, TypesNothingToAListenerItDoesNotTrust) {
+    if (geteuid() != 0) GTEST_SKIP() << "staging a listener of another user needs root";
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr || nobody->pw_uid == 0) GTEST_SKIP() << "needs the account nobody";
+    BoardDir dir;
+    int ready[2], report[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The stranger: bound where root put it, listening as nobody, greeting like a node.
+        const sockaddr_un address = SocketAddress(dir);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) _exit(2);
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+            _exit(3);
+        if (listen(fd, 4) != 0) _exit(4);
+        if (write(ready[1], "r", 1) != 1) _exit(5);
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 10000) != 1) _exit(6);
+        const int spyFd = accept(fd, nullptr, nullptr);
+        const char hello[] = {'H', 1, 0, 1, 'S', 2, 0, 1, 1};
+        send(spyFd, hello, sizeof hello, MSG_NOSIGNAL);
+        // The first of the sysop's keys, or the spy's hang-up; at most ten seconds.
+        char key = 0;
+        pollfd k{spyFd, POLLIN, 0};
+        const bool typed = poll(&k, 1, 10000) == 1 && recv(spyFd, &key, 1, 0) == 1;
+        const char verdict = typed ? 'K' : 'N';
+        _exit(write(report[1], &verdict, 1) == 1 ? 0 : 7);
+    }
+    close(ready[1]);
+    close(report[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    Session spy = StartSpy(dir);
+    TypeKeys(spy, CONSOLE, "x");
+    ExitResult end = WaitForExit(spy);
+    char verdict = 0;
+    pollfd p{report[0], POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 15000), 1);
+    ASSERT_EQ(read(report[0], &verdict, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(report[0]);
+    EXPECT_EQ(verdict, 'N') << "the stranger got the sysop's key";
+    EXPECT_EQ(end.status, 1);
+    const std::string said =
+        "gravden-spy: the watch point gravden-node1.sock is held by user nobody (process " +
+        std::to_string(child) +
+        "), not by root, this user or the owner of this directory; no key is sent to it.";
+    EXPECT_NE(spy.stderrText.find(said), std::string::npos) << spy.stderrText;
+}
+
+// A flood of spies the node refuses fills no log: a few refusals a second are logged, and each
+// logged line, or the last one at the end, counts those that were not.
+TEST(Spy, RefusalsAreLoggedAFewTimesASecondWithACountOfTheRest) {
+    BoardDir dir = MakeBoard(DefaultBoard());
+    RunOptions options = Options({"N1"});
+    const std::string log = dir.path + "/diagnoses.log";
+    options.environment = {"GRAVDEN_LOG=" + log};
+    Session node = StartGravden(dir, options);
+    ASSERT_TRUE(WaitForPause(node));
+    std::vector<int> attached;
+    for (int i = 0; i < 8; ++i) {
+        attached.push_back(ConnectRaw(dir));
+        ASSERT_GE(attached.back(), 0);
+    }
+    constexpr int REFUSED = 40;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < REFUSED; ++i) {
+        const int fd = ConnectRaw(dir);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(WaitOutside(node, [&] { return PeerClosed(fd); })) << "spy " << i << " is not refused";
+        close(fd);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int fd : attached)
+        close(fd);
+    SendSignal(node, SIGTERM);
+    EXPECT_TRUE(WaitForExit(node).exited);
+
+    std::string text = ReadFile(dir, "diagnoses.log");
+    int logged = 0;
+    long notLogged = 0;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.find("refused a spy: too many spies on this node") != std::string::npos) ++logged;
+        const size_t more = line.find(" more refused since, not logged)");
+        if (more != std::string::npos) notLogged += std::stol(line.substr(line.rfind('(', more) + 1));
+        const size_t rest = line.find(" more spies refused, not logged");
+        if (rest != std::string::npos) notLogged += std::stol(line.substr(line.rfind(' ', rest - 1) + 1));
+    }
+    EXPECT_GE(logged, 1) << text;
+    EXPECT_EQ(logged + notLogged, REFUSED) << text;
+    EXPECT_LE(logged, 3 * (static_cast<int>(seconds) + 2)) << seconds << " s\n" << text;
 }
 
 }  // namespace

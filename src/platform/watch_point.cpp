@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/account_names.h"
 #include "platform/console.h"
 #include "platform/diagnosis.h"
 #include "platform/keyboard.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr int LISTEN_BACKLOG = 4;
+constexpr int REFUSAL_LOGS_PER_SECOND = 3;
 // Keys taken from one spy per wake-up. The wait polls again only once every key is read, so a
 // spy that types faster than the node reads waits in its own socket.
 constexpr size_t READ_BYTES = 256;
@@ -47,6 +50,9 @@ struct WatchState {
     unsigned long long sentVersion = 0;  // console.version when `sent` was taken
     bool hooksSet = false;               // atexit and signal handlers installed
     struct sigaction previous[std::size(FATAL_SIGNALS)] = {};  // their actions before
+    double refusalWindowStart = -1e9;                          // the second refusals are counted in
+    int refusalsLogged = 0;                                    // refusals logged in that second
+    long refusalsNotLogged = 0;                                // refusals left out of the log since
 };
 
 WatchState watch;
@@ -169,8 +175,8 @@ std::string RefusalOf(int fd) {
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return "its user cannot be told";
     if (peer.uid == geteuid() || peer.uid == 0 || peer.gid == watch.group || InGroups(fd, watch.group))
         return "";
-    return "user " + std::to_string(peer.uid) + " is not the node's user, root or in group " +
-           std::to_string(watch.group);
+    return "user " + UserName(peer.uid) + " is not the node's user " + UserName(geteuid()) +
+           ", root or in group " + GroupName(watch.group);
 }
 
 // One send, whole or not at all: a spy that cannot take it has fallen behind.
@@ -179,8 +185,39 @@ bool SendWhole(int fd, const std::string& bytes) {
            static_cast<ssize_t>(bytes.size());
 }
 
+double MonotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The refusals not logged yet, as the end of the next line that is.
+std::string NotLoggedNote() {
+    if (watch.refusalsNotLogged == 0) return "";
+    const std::string note =
+        " (" + std::to_string(watch.refusalsNotLogged) + " more refused since, not logged)";
+    watch.refusalsNotLogged = 0;
+    return note;
+}
+
+// A refusal for the log, at most REFUSAL_LOGS_PER_SECOND in each second, so that a flood of
+// connections cannot flood the log; those left out are counted on the next line logged.
+void LogRefusal(const std::string& reason) {
+    const double now = MonotonicSeconds();
+    if (now - watch.refusalWindowStart >= 1.0) {
+        watch.refusalWindowStart = now;
+        watch.refusalsLogged = 0;
+    }
+    if (watch.refusalsLogged >= REFUSAL_LOGS_PER_SECOND) {
+        ++watch.refusalsNotLogged;
+        return;
+    }
+    ++watch.refusalsLogged;
+    Report("refused a spy: " + reason + NotLoggedNote());
+}
+
 void Refuse(int fd, const std::string& reason) {
-    Report("refused a spy: " + reason);
+    LogRefusal(reason);
     SendWhole(fd, WatchFrame(WATCH_REFUSED, reason));
     close(fd);
 }
@@ -255,6 +292,9 @@ void WatchPointRemoveSocketFile() {
 
 void WatchPointStop() {
     if (watch.listenFd < 0) return;
+    if (watch.refusalsNotLogged > 0)
+        Report(std::to_string(watch.refusalsNotLogged) + " more spies refused, not logged");
+    watch.refusalsNotLogged = 0;
     WatchPointFlush();
     const std::string end = WatchFrame(WATCH_END);
     for (const Spy& spy : watch.spies) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/console_view.h"
+#include "platform/diagnosis.h"
 #include "platform/node_argument.h"
 #include "platform/program_info.h"
 #include "platform/signals.h"
@@ -117,7 +118,10 @@ int Farewell(SpyLinkState state) {
         case LINK_ENDED:
             return Say(stdout, "the visit on " + NodeName() + " has ended.", 0);
         case LINK_REFUSED:
-            return Say(stderr, NodeName() + " refused to be watched: " + spyLink.refusal + ".", 1);
+            // The peer's words reach the terminal with their control bytes shown, never acted on.
+            return Say(stderr,
+                       NodeName() + " refused to be watched: " + DiagnosisPrintable(spyLink.refusal) + ".",
+                       1);
         case LINK_LOST:
             return Say(stderr,
                        NodeName() + " broke off the watch (the node stopped, or this spy fell behind).", 1);
@@ -140,12 +144,29 @@ int RunSpy(int argc, char** argv) {
         return Say(stderr, "standard input and output must be the sysop's terminal.", 1);
     int error = 0;
     if (!SpyLinkConnect(WatchPointPath(spy.node), error)) {
-        // No socket, or one nobody listens on: no node runs. Anything else stands in the way.
-        const bool noNode = error == ENOENT || error == ECONNREFUSED;
-        return Say(stderr,
-                   (noNode ? "no " + NodeName() + " to watch: " : "cannot watch " + NodeName() + ": ") +
-                       spy.path + ": " + std::strerror(error) + ".",
-                   1);
+        // A socket nobody listens on was left by a node that is gone.
+        if (error == ECONNREFUSED)
+            return Say(stderr,
+                       "the watch point " + WatchPointPath(spy.node) +
+                           " is stale: no node is running on it; the next visit replaces it",
+                       1);
+        return Say(
+            stderr,
+            (error == ENOENT ? "no " + NodeName() + " to watch: " : "cannot watch " + NodeName() + ": ") +
+                spy.path + ": " + std::strerror(error) + ".",
+            1);
+    }
+    // Anyone who may create files here could listen at the name before the node: the sysop's keys
+    // go only to a listener of root, this user or the directory's owner.
+    const std::string stranger = SpyLinkStranger(".");
+    if (!stranger.empty()) {
+        SpyLinkClose();
+        return Say(
+            stderr,
+            DiagnosisPrintable("the watch point " + WatchPointPath(spy.node) + " is held by " + stranger +
+                               ", not by root, this user or the owner of this directory; no key is sent to "
+                               "it."),
+            1);
     }
     SignalsInstall();
     SpyLinkState state = AwaitGreeting();

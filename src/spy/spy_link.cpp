@@ -1,12 +1,14 @@
 #include "spy/spy_link.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "platform/account_names.h"
 #include "platform/console.h"
 #include "platform/watch_protocol.h"
 
@@ -34,6 +36,19 @@ void TakeFrame(char type, const std::string& payload) {
 }
 
 }  // namespace
+
+std::string SpyLinkStranger(const std::string& directory) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (getsockopt(spyLink.fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0)
+        return std::string("a listener whose user cannot be told (") + std::strerror(errno) + ")";
+    struct stat place {};
+    const bool ownerKnown = stat(directory.c_str(), &place) == 0;
+    if (peer.uid == 0 || peer.uid == geteuid() || peer.uid == getuid() ||
+        (ownerKnown && peer.uid == place.st_uid))
+        return "";
+    return "user " + UserName(peer.uid) + " (process " + std::to_string(peer.pid) + ")";
+}
 
 bool SpyLinkConnect(const std::string& path, int& error) {
     sockaddr_un address{};

@@ -25,6 +25,11 @@ extern SpyLink spyLink;
 // Connects to the socket at `path`. On failure returns false with the system's error number.
 bool SpyLinkConnect(const std::string& path, int& error);
 
+// Who listens on the connected watch point when it is not someone the spy trusts with the sysop's
+// keys (root, the spy's own user, or the owner of the directory the socket lies in): "user mallory
+// (process 4321)"; "" for a listener it trusts.
+std::string SpyLinkStranger(const std::string& directory);
+
 // Reads what the node sent and applies its screen frames to the console model. Returns the state.
 SpyLinkState SpyLinkReceive();
 
