@@ -41,12 +41,13 @@ const char* const USAGE =
     "the visit goes on.\n"
     "\n"
     "The node's watch point is gravden-node<node>.sock in its working directory; the\n"
-    "node's user, root and members of that socket's group may watch.\n"
+    "node's user, root and members of that socket's group may watch. Keys go only to\n"
+    "a listener of root, this user or the directory's owner.\n"
     "\n"
     "Environment: TERM (the terminal), LANG, LC_ALL, LC_CTYPE (its character set).\n"
     "Exit status: 0 when left with Ctrl-] or when the visit ended; 1 when no node is\n"
-    "running, the node refused, or the connection broke off; 2 for a wrong command\n"
-    "line.\n"
+    "running (or its socket is stale), the node refused, the listener is not trusted,\n"
+    "or the connection broke off; 2 for a wrong command line.\n"
     "\n"
     "See gravden-spy(6).\n";
 
