@@ -5,7 +5,8 @@
 # then the Debian package, which lintian must pass, and README's install and removal lines on it.
 # Each build is a preset of CMakePresets.json (default in build/, asan in build-asan/, tsan in
 # build-tsan/, fuzz in build-fuzz/, package in build-package/). Each unit-test binary runs test by
-# test and once whole (ctest's *.whole tests); the ThreadSanitizer pass runs each binary once whole.
+# test and once whole (ctest's *.whole tests); the ThreadSanitizer pass runs the unit tests test by
+# test only, so a thread's race shows even when no earlier test in the process touched its data.
 #
 # The output fits 100 columns: one short line per test (on a terminal, one progress line drawn
 # over itself), the full output of a failing test or build, and ctest's summaries. Everything

@@ -1,13 +1,14 @@
-// CP437 <-> Unicode, through glibc iconv. Texts in the sources are UTF-8 for readability; the
-// caller's line and the console model carry CP437 bytes.
+// CP437 <-> Unicode, from glibc iconv's table of the code page. Texts in the sources are UTF-8 for
+// readability; the caller's line and the console model carry CP437 bytes. Every function here is
+// safe to call from any thread, and raises a RuntimeFault when the C library has no CP437 converter.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// The CP437 bytes of a UTF-8 text. Characters without a CP437 form become "?". The result of a
-// given text is converted once and kept, so calling this on literals in hot paths is cheap.
-const std::string& Cp437(std::string_view utf8);
+// The CP437 bytes of a UTF-8 text. Characters without a CP437 form, and bytes that are not UTF-8
+// (a stray byte, a broken or cut-off sequence, an overlong form, a surrogate), become one "?" each.
+std::string Cp437(std::string_view utf8);
 
 // The UTF-8 form of CP437 bytes (control bytes 0-31 and 127 are kept as they are).
 std::string Utf8FromCp437(std::string_view cp437);

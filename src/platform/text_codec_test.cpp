@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(TextCodec, BoxAndBlockCharactersRoundTrip) {
@@ -61,14 +66,28 @@ TEST(TextCodec, CharactersWithoutCp437FormBecomeQuestionMarks) {
         EXPECT_EQ(Cp437(c.utf8), c.cp437) << c.utf8;
 }
 
-TEST(TextCodec, ConversionIsKeptPerText) {
-    const std::string& first = Cp437("░▒▓");
-    std::string sameText = "░▒▓";
-    EXPECT_EQ(&Cp437(sameText), &first);
-    for (int i = 0; i < 1000; ++i)
-        Cp437(std::to_string(i));  // growth does not move kept texts
-    EXPECT_EQ(&Cp437("░▒▓"), &first);
-    EXPECT_EQ(first, "\xb0\xb1\xb2");
+// Conversion keeps nothing between calls: threads converting at once (as the caller's thread and the
+// main loop do in a chat) each get their own text's bytes, every time.
+TEST(TextCodec, ConvertsOnSeveralThreadsAtOnce) {
+    struct Case {
+        std::string utf8;
+        std::string cp437;
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < 200; ++i)
+        cases.push_back({"░▒▓" + std::to_string(i) + "é", "\xb0\xb1\xb2" + std::to_string(i) + "\x82"});
+    std::atomic<int> wrong = 0;
+    auto convertAll = [&] {
+        for (int round = 0; round < 20; ++round)
+            for (const Case& c : cases)
+                if (Cp437(c.utf8) != c.cp437 || Utf8FromCp437(c.cp437) != c.utf8) ++wrong;
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(convertAll);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(TextCodec, CodePoints) {
