@@ -46,6 +46,8 @@ void WriteDenState(std::string& moduleData, const DenState& state);
 DenState CallerDenState();
 void StoreCallerDenState(const DenState& state);
 
+// One character of the caller's moduleData by position, for tests that set up or read back a
+// single mark; the den's own code goes through DenState.
 // Character `position` of the caller's moduleData (a blank when the text is shorter).
 char ModuleChar(int position);
 // Sets character `position`, padding moduleData with blanks when it is shorter.
