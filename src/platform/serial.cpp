@@ -144,18 +144,15 @@ void TakeLineSettings(int writeFd) {
     const std::string telnetValue = telnet != nullptr ? telnet : "";
     serial.decoder.telnet = telnetValue != "0";
     serial.doubleIac = telnetValue == "1" || (telnetValue != "0" && IsTcpSocket(writeFd));
-    if (telnet != nullptr && telnetValue != "0" && telnetValue != "1")
-        DiagnosisReport("GRAVDEN_TELNET=\"" + telnetValue +
-                        "\" is neither 0 nor 1; the line is taken as telnet.");
+    const std::string telnetProblem = TelnetSettingProblem();
+    if (!telnetProblem.empty()) DiagnosisReport(telnetProblem);
     const char* charset = std::getenv("GRAVDEN_CHARSET");
-    if (charset == nullptr || strcasecmp(charset, "CP437") == 0) return;
-    if (strcasecmp(charset, "UTF-8") == 0 || strcasecmp(charset, "UTF8") == 0) {
+    if (charset != nullptr && (strcasecmp(charset, "UTF-8") == 0 || strcasecmp(charset, "UTF8") == 0)) {
         serial.decoder.utf8 = true;
         serial.utf8Output = true;
-        return;
     }
-    DiagnosisReport(std::string("GRAVDEN_CHARSET=\"") + charset +
-                    "\" is neither UTF-8 nor CP437; the caller's line carries CP437.");
+    const std::string charsetProblem = CharsetSettingProblem();
+    if (!charsetProblem.empty()) DiagnosisReport(charsetProblem);
 }
 
 // Takes over the two descriptors as the open line; settings are saved before either is changed,
@@ -501,4 +498,24 @@ void SerialResetForTest() {
 
 void SerialSetStallLimitForTest(double seconds) {
     serial.stallLimit = seconds;
+}
+
+std::string TelnetSettingProblem() {
+    const char* telnet = std::getenv("GRAVDEN_TELNET");
+    if (telnet == nullptr || std::strcmp(telnet, "0") == 0 || std::strcmp(telnet, "1") == 0) return "";
+    return std::string("GRAVDEN_TELNET=\"") + telnet + "\" is neither 0 nor 1; the line is taken as telnet.";
+}
+
+std::string CharsetSettingProblem() {
+    const char* charset = std::getenv("GRAVDEN_CHARSET");
+    if (charset == nullptr || strcasecmp(charset, "CP437") == 0 || strcasecmp(charset, "UTF-8") == 0 ||
+        strcasecmp(charset, "UTF8") == 0)
+        return "";
+    return std::string("GRAVDEN_CHARSET=\"") + charset +
+           "\" is neither UTF-8 nor CP437; the caller's line carries CP437.";
+}
+
+std::string SerialDeviceOfPort(int port) {
+    const int com = ComNumber(port);
+    return com == 0 ? "" : ComDevice(com);
 }

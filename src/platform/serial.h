@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 constexpr int FOSSIL_SIGNATURE = 0x1954;
@@ -42,6 +43,14 @@ void SerialPurgeInput();
 void SerialSetCarrierMode(int mode);
 // Restores the line settings found; never drops DTR.
 void SerialClose();
+
+// What is wrong with GRAVDEN_TELNET, or GRAVDEN_CHARSET, as the environment sets it now: the
+// diagnosis the line's start gives, or "" when the setting is fine (unset included).
+std::string TelnetSettingProblem();
+std::string CharsetSettingProblem();
+// The serial device a port number (1-4, or a COM base address) opens in device mode, or "" for a
+// port that has none.
+std::string SerialDeviceOfPort(int port);
 
 // Which mode SerialOpen chose: none (port 0 or not opened), driver (standard input and output)
 // or device.

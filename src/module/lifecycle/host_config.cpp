@@ -71,16 +71,19 @@ bool DataDirectoryFound(const std::string& dataPath) {
     return FileExists(dataPath.substr(0, separator + 1));
 }
 
-// A missing file, or a short one, leaves the missing records empty; nothing is created.
+// A missing file reads as no bytes; nothing is created.
+std::string ReadHostConfigBytes(const std::string& name) {
+    if (!FileExists(name)) return "";
+    FileHandle file = OpenForReading(name);
+    std::string bytes = ReadAt(file, 0, static_cast<size_t>(DATA_PATH_RECORD) * HOST_CONFIG_RECORD_LENGTH);
+    CloseFile(file);
+    return bytes;
+}
+
+// A missing file, or a short one, leaves the missing records empty.
 void ReadHostConfig() {
-    const std::string name = HostConfigFileName(visit.NodeNumber);
-    std::string bytes;
-    if (FileExists(name)) {
-        FileHandle file = OpenForReading(name);
-        bytes = ReadAt(file, 0, static_cast<size_t>(DATA_PATH_RECORD) * HOST_CONFIG_RECORD_LENGTH);
-        CloseFile(file);
-    }
-    ParseHostConfig(bytes, visit.NewsFile, visit.DataPath);
+    ParseHostConfig(ReadHostConfigBytes(HostConfigFileName(visit.NodeNumber)), visit.NewsFile,
+                    visit.DataPath);
 }
 
 void ReadTimeLeft() {

@@ -21,6 +21,9 @@ std::string FormatTimeLeft(long minutes, long seconds);
 // separator, the current directory when it has none.
 bool DataDirectoryFound(const std::string& dataPath);
 
+// The records the module reads (1 to 6) of the named file; "" when it is missing.
+std::string ReadHostConfigBytes(const std::string& name);
+
 void ReadHostConfig();
 void ReadTimeLeft();
 void WriteTimeLeft();
