@@ -1,5 +1,6 @@
-// The command prompt and the key dispatch of every room, the doors and the lobby's scream. The rules
-// they ask are in room_rules.h and lobby_rules.h; each room's commands are in their own files.
+// The command prompt and the key dispatch of every room, and the two doors the puzzles open. The
+// rules they ask are in room_rules.h; the lobby's, the statue's, the panels', the terminal's and the
+// Lair's commands are in their own files.
 #include "module/adventure/room_command.h"
 
 #include <string>
@@ -8,7 +9,7 @@
 #include "module/adventure/cast_list.h"
 #include "module/adventure/encounter.h"
 #include "module/adventure/info_terminal.h"
-#include "module/adventure/lobby_rules.h"
+#include "module/adventure/lobby.h"
 #include "module/adventure/module_data.h"
 #include "module/adventure/panels.h"
 #include "module/adventure/player_status.h"
@@ -51,38 +52,6 @@ char ReadCommandKey() {
     terminal.chatState = CHAT_OFF;
     Show(CrLf);
     return CommandKey(key, adventure.roomKeys);
-}
-
-void Scream() {
-    Show(CrLf + "`% AAA`7Arrrgg`8ggghhhh!!!!!" + CrLf);
-    ++adventure.screamCount;
-}
-
-void GiveScreamBonus() {
-    PlayerRecord& caller = hostdata.callerRecord;
-    const char today = DayMark();
-    const DenState state = CallerDenState();
-    if (!ScreamBonusDue(adventure.screamCount, caller.closetFights, state, today)) return;
-    StoreCallerDenState(AfterScreamBonus(state, today));
-    Show(CrLf + " `$ ----- That screaming psyched you up and prepared you! -----" + CrLf + CrLf);
-    const long long bonus = ScreamBonus(hostdata.tables, CallerLevel());
-    AddToField(caller, EXPERIENCE_FIELD, bonus);
-    Show(" `6        You get`$" + SignedNumber(bonus) + "`6 experience points." + CrLf + CrLf + CrLf);
-    PressAnyKey();
-}
-
-int LobbyCommand(char key) {
-    switch (key) {
-        case '*':
-            return ROOM_LEAVE;
-        case 'E':
-            GiveScreamBonus();
-            return ROOM_CHAMBER;
-        case 'S':
-            Scream();
-            return ROOM_STAY;
-    }
-    return ROOM_NO_MATCH;
 }
 
 int RightDoor() {
