@@ -83,6 +83,14 @@ std::string AccessProblem(const std::string& path, int mode) {
     return std::strerror(errno);
 }
 
+// For a shared file: a note when its group may not write it, as the nodes of other users of the
+// board's group then cannot.
+std::string GroupNote(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || (info.st_mode & S_IWGRP) != 0) return "";
+    return "; its group may not write it, so nodes run as other users of the group cannot (chmod g+w)";
+}
+
 std::string DirectoryPart(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -183,7 +191,8 @@ void CheckTimeFile(const std::string& name) {
         [&] {
             long minutes = 0;
             long seconds = 0;
-            NameFileInFaults(name, [&] { ParseTimeLeft(ReadSmallFile(name), minutes, seconds); });
+            const std::string bytes = ReadSmallFile(name);
+            NameFileInFaults(name, [&] { ParseTimeLeft(bytes, minutes, seconds); });
             const std::string problem = AccessProblem(name, W_OK);
             if (!problem.empty()) {
                 Fails(name + ": " + problem +
@@ -268,7 +277,7 @@ void CheckPlayerFile(const std::string& gameName) {
             return std::string();
         }
         return path + ": " + (gameName.empty() ? std::string("opens") : "the record of " + Quoted(gameName)) +
-               ", writable";
+               ", writable" + GroupNote(LocatePath(path));
     });
 }
 
@@ -292,7 +301,7 @@ std::string SharedFileState(const std::string& path, const std::string& missing)
               ". The node's user must append to it: give it to the board's group, mode 0660.");
         return "";
     }
-    return path + ": writable";
+    return path + ": writable" + GroupNote(located);
 }
 
 void CheckShadeLog() {
