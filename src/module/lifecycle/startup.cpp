@@ -86,12 +86,10 @@ void TakeLoadedRecord() {
     hostdata.callerRecord = record;
 }
 
-// Before anything is read: the general handler, the caller still "IGM", the tick held.
+// Before anything is read: the general handler and the tick held. The caller is still "IGM", no
+// record loaded and no scream counted: RunModuleProgram's resets, once each, left them so.
 void PrepareRun() {
     InstallErrorHandler(GENERAL_ERROR_HANDLER);
-    hostdata.callerRecord.name = "IGM";
-    hostdata.playerLoaded = false;
-    adventure.screamCount = 0;
     TickInstallSuspended();
 }
 
