@@ -22,4 +22,19 @@ TEST(ShadeLogHeading, HoldsTheFiveLinesEndedByCrLf) {
     EXPECT_EQ(heading.substr(heading.size() - 2), "\r\n");
 }
 
+// Record 6 of the host configuration, as the module reads it: trailing blanks cut, nothing else.
+TEST(HostDataPath, IsRecordSixWithoutItsTrailingBlanks) {
+    auto config = [](const std::string& sixth, size_t cut = 0) {
+        std::string bytes(5 * 80, 'x');
+        bytes += sixth + std::string(80 - sixth.size(), ' ');
+        return bytes.substr(0, bytes.size() - cut);
+    };
+    EXPECT_EQ(HostDataPath(config("C:\\DATA\\")), "C:\\DATA\\");
+    EXPECT_EQ(HostDataPath(config("  /bbs/data/ ")), "  /bbs/data/");
+    EXPECT_EQ(HostDataPath(config("")), "");
+    EXPECT_EQ(HostDataPath(config("data/", 70)), "data/");  // a short last record
+    EXPECT_EQ(HostDataPath(std::string(400, 'x')), "");     // the file ends before it
+    EXPECT_EQ(HostDataPath(config("data/") + std::string(80, 'y')), "data/");
+}
+
 }  // namespace
