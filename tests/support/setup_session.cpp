@@ -52,9 +52,16 @@ Session StartSetup(const BoardDir& dir, const std::vector<std::string>& environm
     return WaitForText(run, CONSOLE, REPORT_PROMPT);
 }
 
+// The title screen is drawn from the top, so once the pause's prompt (the lowest row of both
+// pauses) is gone, nothing of the report is left below the menu either.
 ::testing::AssertionResult BackToMenu(Session& run) {
     TypeKeys(run, CONSOLE, "\r");
-    return WaitForText(run, CONSOLE, MENU_TEXT);
+    if (WaitUntil(run, [&] {
+            return ScreenHolds(run.console, MENU_TEXT) &&
+                   !ScreenHolds(run.console, "Press <enter> to continue:");
+        }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the title screen is not back:\n" << DescribeScreen(run.console);
 }
 
 std::string RunAction(Session& run, std::string_view itemKey, const std::string& mazoriaDir,
