@@ -377,23 +377,24 @@ void CloseFile(FileHandle& file) {
     if (close(fd) != 0 && errno != EINTR) RaiseSystemFault("close", file.path);
 }
 
-size_t ReadOnceAt(const FileHandle& file, long long offset, size_t length, std::string& bytes) {
-    // Read into a block and append what came, so a large request costs no zeroed buffer.
-    char block[65536];
+size_t ReadOnceInto(const FileHandle& file, long long offset, char* into, size_t length) {
     for (;;) {
-        const ssize_t n = pread(file.fd, block, std::min(length, sizeof block), offset);
+        const ssize_t n = pread(file.fd, into, length, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) RaiseSystemFault("read", file.path);
-        bytes.append(block, static_cast<size_t>(n));
         return static_cast<size_t>(n);
     }
 }
 
+// Read into a block and append what came, so a large request costs no zeroed buffer.
 std::string ReadAt(const FileHandle& file, long long offset, size_t length) {
     std::string bytes;
+    char block[65536];
     while (bytes.size() < length) {
         const long long at = offset + static_cast<long long>(bytes.size());
-        if (ReadOnceAt(file, at, length - bytes.size(), bytes) == 0) break;
+        const size_t got = ReadOnceInto(file, at, block, std::min(length - bytes.size(), sizeof block));
+        if (got == 0) break;
+        bytes.append(block, got);
     }
     return bytes;
 }

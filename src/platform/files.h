@@ -54,10 +54,10 @@ void CloseFile(FileHandle& file);  // raises when close reports an error; the ha
 
 // Up to `length` bytes at `offset`; fewer (or none) at the end of the file. Raises on a read error.
 std::string ReadAt(const FileHandle& file, long long offset, size_t length);
-// One read of up to `length` bytes at `offset` (retried when a signal interrupts it): appends what
-// came to `bytes` and returns its count, 0 at the end of the file. Fewer bytes than asked need not
+// One read of up to `length` bytes at `offset` straight into `into` (retried when a signal
+// interrupts it): returns their count, 0 at the end of the file. Fewer bytes than asked need not
 // mean the end. Raises on a read error.
-size_t ReadOnceAt(const FileHandle& file, long long offset, size_t length, std::string& bytes);
+size_t ReadOnceInto(const FileHandle& file, long long offset, char* into, size_t length);
 // Writes the bytes at `offset` with one pwrite; raises when not all of them could be written, and
 // then the region holds its old bytes again.
 void WriteAt(const FileHandle& file, long long offset, std::string_view bytes);

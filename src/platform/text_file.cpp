@@ -104,3 +104,49 @@ std::vector<std::string> SplitLines(std::string_view bytes) {
         lines.push_back(ReadTextLine(cursor));
     return lines;
 }
+
+void NextTextBlock(LinePieces& pieces, std::string_view block) {
+    pieces.block = block;
+    pieces.position = 0;
+}
+
+bool NextLinePiece(LinePieces& pieces, LinePiece& piece) {
+    const std::string_view block = pieces.block;
+    if (pieces.heldCr) {
+        if (pieces.position >= block.size()) return false;
+        pieces.heldCr = false;
+        if (block[pieces.position] == '\n') {  // the held CR was the line end's
+            ++pieces.position;
+            pieces.inLine = false;
+            piece = {"", true};
+        } else {
+            piece = {"\r", false};
+        }
+        return true;
+    }
+    if (pieces.position >= block.size()) return false;
+    const std::string_view rest = block.substr(pieces.position);
+    const size_t newline = rest.find('\n');
+    if (newline == std::string_view::npos) {
+        // A CR at the block's end may belong to the line end that the next block completes.
+        pieces.heldCr = rest.back() == '\r';
+        pieces.position = block.size();
+        pieces.inLine = true;
+        piece = {rest.substr(0, rest.size() - (pieces.heldCr ? 1 : 0)), false};
+        return !piece.bytes.empty() || NextLinePiece(pieces, piece);
+    }
+    size_t end = newline;
+    if (end > 0 && rest[end - 1] == '\r') --end;
+    pieces.position += newline + 1;
+    pieces.inLine = false;
+    piece = {rest.substr(0, end), true};
+    return true;
+}
+
+bool LastLinePiece(LinePieces& pieces, LinePiece& piece) {
+    if (!pieces.inLine) return false;
+    piece = {pieces.heldCr ? "\r" : "", true};  // a CR at the very end is part of the line
+    pieces.heldCr = false;
+    pieces.inLine = false;
+    return true;
+}

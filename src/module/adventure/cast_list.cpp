@@ -16,9 +16,7 @@
 #include "module/terminal/input.h"
 #include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
-#include "platform/files.h"
 #include "platform/text_codec.h"
-#include "platform/text_file.h"
 
 namespace {
 
@@ -36,14 +34,17 @@ const std::string& CastRule() {
 }
 
 // Pass 1: every line of the name list, up to the list's room, with the experience of its record
-// (0 when no record holds the name).
+// (0 when no record holds the name). PLAYERS.DAT is read once for the pass and searched in memory.
 std::vector<CastEntry> CollectCast() {
     std::vector<CastEntry> entries;
-    for (const std::string& line : SplitLines(ReadWholeFile(visit.DataPath + "NAMELIST.DAT"))) {
-        if (entries.size() >= static_cast<size_t>(CAST_LIMIT)) break;  // names past the room are left out
+    // Names past the list's room are left out.
+    const std::vector<std::string> names = ReadGameNames(visit.DataPath, static_cast<size_t>(CAST_LIMIT));
+    if (names.empty()) return entries;
+    const PlayersView players = ReadPlayersView(visit.DataPath);
+    for (const std::string& name : names) {
         CastEntry entry;
-        entry.name = NameListValue(line);
-        LoadPlayer(visit.DataPath, entry.name);
+        entry.name = name;
+        LoadPlayerFrom(players, entry.name);
         if (!hostdata.loadedName.empty()) entry.sortKey = WholeValue(hostdata.LoadedRecord.experience);
         entries.push_back(std::move(entry));
     }
@@ -97,9 +98,12 @@ void ShowCastOfCrazies() {
     Show("`!" + std::string(26, ' ') + "MAZORIA: `@Cast of Crazies" + CrLf);
     Show(CastRule());
     ShowHeadings();
-    // Pass 2 looks every name up again, so the rows show the records as they are now.
+    // Pass 2 reads PLAYERS.DAT again and looks every name up anew, so the rows show the records as
+    // they are now.
+    PlayersView players;
+    if (!entries.empty()) players = ReadPlayersView(visit.DataPath);
     for (const CastEntry& entry : entries) {
-        LoadPlayer(visit.DataPath, entry.name);
+        LoadPlayerFrom(players, entry.name);
         if (hostdata.loadedName.empty()) continue;
         if (rowCounter == 0) {
             DrawStatusLine(hostdata.callerRecord.name);

@@ -1,5 +1,5 @@
-// PLAYERS.DAT: 240-byte records searched by name, read in large blocks, written one whole record
-// per pwrite.
+// PLAYERS.DAT: 240-byte records searched by name from record 1, read in large blocks into one
+// block buffer and compared where they lie, written one whole record per pwrite.
 #pragma once
 
 #include <string>
@@ -28,3 +28,17 @@ void WritePlayerRecord(const std::string& dataPath, const std::string& searchNam
 // caller's name in the data directory; otherwise nothing. Run before every command and on the way
 // out.
 void SavePlayer();
+
+// PLAYERS.DAT read once, for many searches that are to see one state of the file: its records
+// from record 1 up to the first that ends every search (a stop byte, a record cut short) or the end
+// of the file. No search looks past that record, so searching the view finds what searching the
+// file at the time it was read finds.
+struct PlayersView {
+    std::string dataPath;  // where the file lies
+    std::string bytes;     // the records
+    bool whole = true;     // false when the file holds more records than a view takes in
+};
+PlayersView ReadPlayersView(const std::string& dataPath);
+// LoadPlayer on the view: the same search and the same results. A search that runs past the end
+// of a view that is not whole goes on in the file itself.
+void LoadPlayerFrom(const PlayersView& view, const std::string& name);
