@@ -92,4 +92,62 @@ TEST(TextItems, LinesAndItemsShareOneCursor) {
     EXPECT_EQ(ReadTextLine(cursor), "rest of it");
 }
 
+// The lines the pieces of a text make when it comes `block` bytes at a time.
+Items LinesFromPieces(std::string_view bytes, size_t block) {
+    Items lines;
+    std::string line;
+    LinePieces pieces;
+    LinePiece piece;
+    auto take = [&] {
+        line += piece.bytes;
+        if (!piece.endsLine) return;
+        lines.push_back(line);
+        line.clear();
+    };
+    for (size_t at = 0; at < bytes.size(); at += block) {
+        NextTextBlock(pieces, bytes.substr(at, block));
+        while (NextLinePiece(pieces, piece))
+            take();
+    }
+    while (LastLinePiece(pieces, piece))
+        take();
+    return lines;
+}
+
+// Cut at every place a read could end, the pieces give the lines ReadTextLine gives: CR LF and LF
+// ends, a CR right before a LF in the next block, a lone CR kept, a last line without an end.
+TEST(LinePieces, TheLinesOfReadTextLineWhereverTheBlocksEnd) {
+    const std::string texts[] = {
+        "",
+        "a",
+        "one\r\ntwo\n\r\nfour\rstill four\nlast",
+        "ends in CR LF\r\n",
+        "ends in LF\n",
+        "ends in a lone CR\r",
+        "\r",
+        "\r\r\n\r\n\n\r",
+        "\n\n",
+        "CR CR LF\r\r\nx",
+        std::string(300, 'x') + "\r\n" + std::string(70, ' ') + "\r\n",  // lines longer than blocks
+    };
+    for (const std::string& text : texts) {
+        const Items expected = SplitLines(text);
+        for (size_t block = 1; block <= text.size() + 1; ++block)
+            ASSERT_EQ(LinesFromPieces(text, block), expected) << '"' << text << "\" in blocks of " << block;
+    }
+}
+
+TEST(LinePieces, NoPieceIsEmptyButOneThatEndsALine) {
+    const std::string text = "ab\r\r\ncd\r";
+    for (size_t block = 1; block <= text.size(); ++block) {
+        LinePieces pieces;
+        LinePiece piece;
+        for (size_t at = 0; at < text.size(); at += block) {
+            NextTextBlock(pieces, std::string_view(text).substr(at, block));
+            while (NextLinePiece(pieces, piece))
+                EXPECT_TRUE(piece.endsLine || !piece.bytes.empty()) << block;
+        }
+    }
+}
+
 }  // namespace

@@ -132,10 +132,30 @@ TEST(RecordNameMatches, TrailingBlanksOfTheStoredNameCutCaseIgnored) {
         {"Fifteen chars!!", "Fifteen chars!!x", false},
         {"J\x81rgen", "j\x81RGEN", true},
         {"J\x81rgen", "J\x9arGEN", false},  // only a-z fold
+        {"a{z`", "A[Z@", false},            // nor the characters beside them
+        {"\xe1\xfa", "\xc1\xda", false},    // nor bytes above 127
+        {"fifteen chars!!", "Fifteen Chars!!", true},
+        {"aaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaa", true},
+        {"aaaaaaaaaaaaaaa", "aaaaaaaaaaaaaaaa", false},
+        {"Bob   x", "Bob", false},  // blanks inside the name are part of it
+        {"Bob   x", "bob   X", true},
+        {"", "", true},  // a blank name is found by an empty search
+        {"", " ", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RecordNameMatches(StoredRecord(c.stored), c.search), c.matches)
             << '"' << c.stored << "\" / \"" << c.search << '"';
+}
+
+TEST(RecordNameMatches, ARecordCutShortWithinItsNameCountsBlanksForTheRest) {
+    const struct {
+        std::string record, search;
+        bool matches;
+    } cases[] = {
+        {"Bob", "BOB", true}, {"Bob  ", "bob", true}, {"Bo", "Bob", false}, {"", "", true}, {"B", "", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecordNameMatches(c.record, c.search), c.matches) << '"' << c.record << '"';
 }
 
 TEST(RecordEndsSearch, FirstByteBelowThirtyTwoOrAboveOneTwentyEight) {
@@ -214,6 +234,103 @@ TEST(LoadPlayer, ALastRecordCutShortIsStillFound) {
     EXPECT_EQ(hostdata.LoadedRecord.hitPoints, "45");
     EXPECT_EQ(hostdata.LoadedRecord.doorGuardName, "");  // beyond the bytes there
     EXPECT_EQ(hostdata.LoadedRecord.moduleData, "");
+}
+
+// A full read block holds 546 records: the records on both sides of its edges, a file that ends
+// right at one, and a stop record or a short record just behind one.
+TEST(LoadPlayer, RecordsAtTheEdgesOfTheReadBlock) {
+    const int perBlock = (128 * 1024) / PLAYER_RECORD_LENGTH;
+    struct Case {
+        int records;                // whole records of Named(i)
+        std::string behind;         // bytes behind them
+        std::vector<int> found;     // found, with their record's own bytes
+        std::vector<int> notFound;  // not found
+    };
+    const Case cases[] = {
+        {perBlock, "", {1, perBlock}, {perBlock + 1}},
+        {perBlock, StoredRecord("Tail").substr(0, 20), {perBlock}, {}},
+        {perBlock + 1, "", {perBlock, perBlock + 1}, {}},
+        {perBlock * 2, std::string(240, '\0') + StoredRecord("Behind"), {perBlock * 2}, {}},
+        {perBlock - 1, std::string(240, '\x81') + StoredRecord("Behind"), {perBlock - 1}, {}},
+    };
+    for (const Case& c : cases) {
+        TestDataDir dir;
+        std::vector<std::string> records;
+        for (int i = 1; i <= c.records; ++i)
+            records.push_back(StoredRecord(Named(i), std::to_string(i)));
+        dir.Write("PLAYERS.DAT", Players(records) + c.behind);
+        for (int i : c.found) {
+            LoadPlayer(dir.path, Named(i));
+            EXPECT_EQ(hostdata.loadedName, Named(i)) << c.records;
+            EXPECT_EQ(hostdata.LoadedRecord.bucksOnHand, std::to_string(i)) << c.records;
+        }
+        for (int i : c.notFound) {
+            LoadPlayer(dir.path, Named(i));
+            EXPECT_EQ(hostdata.loadedName, "") << c.records;
+        }
+        LoadPlayer(dir.path, "Behind");
+        EXPECT_EQ(hostdata.loadedName, "") << c.records;
+        if (c.behind.size() == 20) {
+            LoadPlayer(dir.path, "tail");
+            EXPECT_EQ(hostdata.loadedName, "Tail");
+        }
+    }
+}
+
+// Searching a view finds what searching the file finds, whatever stands in it: the stop rules, a
+// match on a stop record, a short last record, an empty file.
+TEST(LoadPlayerFrom, FindsWhatTheFileSearchFinds) {
+    std::string odd = StoredRecord("\x81Odd", FULL_REST);
+    const std::vector<std::string> boards[] = {
+        {StoredRecord("Alice", FULL_REST), StoredRecord("Crusher", FULL_REST), StoredRecord("crusher")},
+        {StoredRecord("Alice"), std::string(240, '\0'), StoredRecord("Behind")},
+        {StoredRecord("Alice"), std::string(1, '\x80') + StoredRecord("Eighty").substr(1),
+         StoredRecord("Behind")},
+        {odd, StoredRecord("Behind")},
+        {StoredRecord("Alice"), StoredRecord("Tail", FULL_REST).substr(0, 92)},
+        {},
+    };
+    const std::string names[] = {"Alice", "CRUSHER", "Behind", "\x80ighty", "\x81odd", "tail", "Nobody", ""};
+    for (const std::vector<std::string>& board : boards) {
+        TestDataDir dir;
+        dir.Write("PLAYERS.DAT", Players(board));
+        const PlayersView view = ReadPlayersView(dir.path);
+        for (const std::string& name : names) {
+            LoadPlayer(dir.path, "Alice");  // the record before the search, which one not found keeps
+            LoadPlayer(dir.path, name);
+            const std::string fileName = hostdata.loadedName;
+            const std::string fileRecord = FormatPlayerRecord(hostdata.LoadedRecord);
+            LoadPlayer(dir.path, "Alice");
+            LoadPlayerFrom(view, name);
+            EXPECT_EQ(hostdata.loadedName, fileName) << name;
+            EXPECT_EQ(FormatPlayerRecord(hostdata.LoadedRecord), fileRecord) << name;
+        }
+    }
+}
+
+// The view holds the records a search can reach, and no more than its limit of a file that has
+// more: the search then goes on in the file.
+TEST(ReadPlayersView, EndsAtTheFirstStopRecordAndGoesOnInTheFileBeyondItsLimit) {
+    TestDataDir dir;
+    dir.Write("PLAYERS.DAT",
+              Players({StoredRecord("Alice"), std::string(240, '\0'), StoredRecord("Behind")}));
+    EXPECT_EQ(ReadPlayersView(dir.path).bytes.size(), 480u);
+
+    const int many = 40000;  // more than the view takes in
+    std::string bytes;
+    for (int i = 1; i <= many; ++i)
+        bytes += StoredRecord(Named(i));
+    dir.Write("PLAYERS.DAT", bytes);
+    const PlayersView view = ReadPlayersView(dir.path);
+    EXPECT_FALSE(view.whole);
+    EXPECT_LT(view.bytes.size(), bytes.size());
+    EXPECT_EQ(view.bytes.size() % PLAYER_RECORD_LENGTH, 0u);
+    for (int i : {1, many / 2, many}) {
+        LoadPlayerFrom(view, Named(i));
+        EXPECT_EQ(hostdata.loadedName, Named(i));
+    }
+    LoadPlayerFrom(view, Named(many + 1));
+    EXPECT_EQ(hostdata.loadedName, "");
 }
 
 TEST(LoadPlayer, AMissingFileIsAFault) {
