@@ -2,10 +2,12 @@
 // on, and say in one line why it ended.
 #include "spy/spy.h"
 
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -55,6 +57,17 @@ std::string FullPath(const std::string& name) {
     char here[4096];
     if (!getcwd(here, sizeof here)) return name;
     return std::string(here) + (here[1] == '\0' ? "" : "/") + name;
+}
+
+// The sysop's terminal takes UTF-8: its locale says so (the view sets the locale up; before it, the
+// environment's is asked).
+bool TerminalIsUtf8() {
+    const char* saved = setlocale(LC_CTYPE, nullptr);
+    const std::string before = saved != nullptr ? saved : "C";
+    if (before == "C" || before == "POSIX") setlocale(LC_CTYPE, "");
+    const std::string codeset = nl_langinfo(CODESET);
+    setlocale(LC_CTYPE, before.c_str());
+    return codeset == "UTF-8";
 }
 
 int Say(FILE* to, const std::string& line, int status) {
@@ -121,7 +134,8 @@ int Farewell(SpyLinkState state) {
         case LINK_REFUSED:
             // The peer's words reach the terminal with their control bytes shown, never acted on.
             return Say(stderr,
-                       NodeName() + " refused to be watched: " + DiagnosisPrintable(spyLink.refusal) + ".",
+                       NodeName() +
+                           " refused to be watched: " + SpyPeerText(spyLink.refusal, TerminalIsUtf8()) + ".",
                        1);
         case LINK_LOST:
             return Say(stderr,

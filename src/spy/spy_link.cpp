@@ -35,7 +35,55 @@ void TakeFrame(char type, const std::string& payload) {
     }
 }
 
+// The length of the UTF-8 sequence at `at` and its code point, or 0 when the bytes there are none.
+size_t Utf8Sequence(std::string_view text, size_t at, char32_t& point) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    point = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const unsigned char next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        point = (point << 6) | (next & 0x3F);
+    }
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+    return length;
+}
+
 }  // namespace
+
+std::string SpyPeerText(std::string_view text, bool utf8Terminal) {
+    std::string shown;
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c < 0x20 || c == 0x7F) {
+            shown += '^';
+            shown += static_cast<char>(c ^ 0x40);
+            ++at;
+            continue;
+        }
+        if (c < 0x80) {
+            shown += static_cast<char>(c);
+            ++at;
+            continue;
+        }
+        char32_t point = 0;
+        const size_t length = utf8Terminal ? Utf8Sequence(text, at, point) : 0;
+        if (length == 0) {
+            shown += '?';
+            ++at;
+        } else if (point < 0xA0) {
+            shown += "M-^";
+            shown += static_cast<char>(point - 0x80 + 0x40);
+            at += length;
+        } else {
+            shown.append(text.substr(at, length));
+            at += length;
+        }
+    }
+    return shown;
+}
 
 std::string SpyLinkStranger(const std::string& directory) {
     ucred peer{};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // What the node's frames amount to so far.
 enum SpyLinkState {
@@ -29,6 +30,12 @@ bool SpyLinkConnect(const std::string& path, int& error);
 // keys (root, the spy's own user, or the owner of the directory the socket lies in): "user mallory
 // (process 4321)"; "" for a listener it trusts.
 std::string SpyLinkStranger(const std::string& directory);
+
+// A peer's text as it may reach the sysop's terminal: the control characters a terminal acts on
+// in caret forms (C0 and DEL as "^[", "^?"; C1 as "M-^["), and any byte that is not part of UTF-8
+// as "?". On a terminal whose character set is not UTF-8 (`utf8Terminal` false), where a byte above
+// 127 may itself be a control, every such byte is "?".
+std::string SpyPeerText(std::string_view text, bool utf8Terminal);
 
 // Reads what the node sent and applies its screen frames to the console model. Returns the state.
 SpyLinkState SpyLinkReceive();

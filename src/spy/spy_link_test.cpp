@@ -65,4 +65,32 @@ TEST(SpyLink, WhatTheNodesFramesAmountTo) {
     EXPECT_EQ(console.cells[24][79].glyph, 'z');
 }
 
+TEST(SpyPeerText, ShowsEveryControlAndNoStrayByte) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool utf8;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain words", "user alice is not the node's user", true, "user alice is not the node's user"},
+        {"a clipboard write and a screen clear", "\x1b]52;c;eA==\x07\x1b[2J", true, "^[]52;c;eA==^G^[[2J"},
+        {"NUL, CR and DEL", std::string("a\0b\rc\x7f", 6), true, "a^@b^Mc^?"},
+        {"UTF-8 letters stay", "J\xc3\xb6rg \xe2\x9b\x94", true, "J\xc3\xb6rg \xe2\x9b\x94"},
+        {"a C1 CSI written in UTF-8",
+         "\xc2\x9b"
+         "2J",
+         true, "M-^[2J"},
+        {"a raw C1 CSI",
+         "\x9b"
+         "2J",
+         true, "?2J"},
+        {"a cut sequence", "\xe2\x9b", true, "??"},
+        {"an overlong slash", "\xc0\xaf", true, "??"},
+        {"no byte above 127 for another character set", "J\xc3\xb6rg", false, "J??rg"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpyPeerText(c.text, c.utf8), c.shown) << c.name;
+}
+
 }  // namespace
