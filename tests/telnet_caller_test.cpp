@@ -68,6 +68,26 @@ TEST(TelnetCaller, EnterIsOneKeyAndTheNegotiationChangesNothing) {
     EXPECT_EQ(end.status, 0);
 }
 
+// A host that hands the call over without negotiating anything: the module itself asks the client
+// for character mode, so one key acts at once, with no Enter after it.
+TEST(TelnetCaller, WithoutTheHostsNegotiationOneKeyActsAtOnce) {
+    BoardDir dir = MakeBoard(DefaultBoard());
+    RunOptions options = Options({"N1"});
+    options.driverLine = LINE_TELNET;
+    options.harnessAsksCharacterMode = false;
+    Session run = StartGravden(dir, options);
+    ASSERT_TRUE(WaitForPause(run));
+    ASSERT_TRUE(Command(run, " "));
+    ASSERT_TRUE(Command(run, "e"));
+    ASSERT_TRUE(WaitForText(run, CALLER, "Location: Chamber of the Grave Shade"));
+    EXPECT_EQ(PromptCount(run), 2);
+    EXPECT_FALSE(ScreenHolds(run.caller, NO_MATCH)) << DescribeScreen(run.caller);
+    HangUp(run);
+    ExitResult end = WaitForExit(run);
+    EXPECT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+}
+
 // A game name holding a 255 goes over the telnet line doubled, and the client shows it once.
 TEST(TelnetCaller, A255ReachesTheClientOnce) {
     Board board = DefaultBoard();

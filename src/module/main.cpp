@@ -4,6 +4,7 @@
 #include "module/lifecycle/check.h"
 #include "module/lifecycle/startup.h"
 #include "platform/program_info.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr const char* USAGE =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!StandardDescriptorsFill()) return 0;  // nothing touched, as every end of the module
     if (AnswerProgramInfo(argc, argv, "gravden", USAGE)) return 0;
     if (argc >= 2 && std::string_view(argv[1]) == "--check") return RunCheck(argc, argv);
     return RunModuleProgram(argc, argv);

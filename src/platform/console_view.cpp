@@ -12,6 +12,7 @@
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/console.h"
@@ -340,6 +341,18 @@ bool TerminalHungUp() {
     return poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// Discards what the terminal holds for reading; from a background process group too, where the
+// call would otherwise stop the program with SIGTTOU.
+void DiscardUnreadKeys(int fd) {
+    sigset_t block;
+    sigset_t old;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &block, &old);
+    tcflush(fd, TCIFLUSH);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 }  // namespace
 
 bool ConsoleViewStart(int inFd, int outFd) {
@@ -384,6 +397,9 @@ void ConsoleViewRefresh() {
 void ConsoleViewStop() {
     if (!view.active) return;
     view.active = false;
+    // Keys typed at the terminal that the program did not read (while it waited for a stalled
+    // caller's line, say) are the program's, not the next one's: they must not run in the shell.
+    DiscardUnreadKeys(view.inFd);
     endwin();
     delscreen(view.screen);
     view.screen = nullptr;

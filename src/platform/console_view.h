@@ -18,8 +18,8 @@ bool ConsoleViewActive();
 // nothing changed.
 void ConsoleViewRefresh();
 
-// Restores the terminal, then writes there the lines kept by ConsoleViewWriteOnStop. Safe to call
-// more than once, and when no view was started.
+// Restores the terminal, then writes there the lines kept by ConsoleViewWriteOnStop. Keys typed
+// there and not read are discarded. Safe to call more than once, and when no view was started.
 void ConsoleViewStop();
 // Stops the view and forgets what it drew, as at the start of the program. For tests.
 void ConsoleViewResetForTest();

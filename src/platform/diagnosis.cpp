@@ -4,15 +4,18 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <syslog.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "platform/console_view.h"
+#include "platform/standard_descriptors.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -27,6 +30,10 @@ struct DiagnosisState {
     bool consoleKnown = false;                        // the port start-up has decided the console
     std::string systemLogSocket = SYSTEM_LOG_SOCKET;  // where syslog sends its lines
     int systemLogReachable = -1;                      // -1 not checked yet, else 0 or 1
+    bool lineKnown = false;                           // DiagnosisLineIs has told where the line is
+    int lineRead = -1;                                // the line's descriptors, -1 for none
+    int lineWrite = -1;
+    std::string held;  // for standard error, until the line is known
 };
 
 DiagnosisState diagnosis;
@@ -87,8 +94,9 @@ const char* NamedLog() {
     return path != nullptr && *path != '\0' ? path : nullptr;
 }
 
-// Everything but standard error: the named log, then the view or the system log.
-void Record(const std::string& utf8) {
+// Everything but standard error: the named log, then the view or the system log. True when the
+// line went to the system log.
+bool Record(const std::string& utf8) {
     const char* named = NamedLog();
     if (named != nullptr) AppendToLog(named, true, utf8);
     if (ConsoleViewActive()) {
@@ -96,14 +104,78 @@ void Record(const std::string& utf8) {
     } else if (SystemLogReachable()) {
         OpenLog();
         syslog(LOG_NOTICE, "%s", utf8.c_str());
+        return true;
     } else if (named == nullptr) {
         AppendToLog(FALLBACK_LOG, false, utf8);
     }
+    return false;
 }
 
 bool StandardErrorOpen() {
     return !diagnosis.consoleKnown && !ConsoleViewActive();
 }
+
+enum StandardErrorUse { WRITE_IT, HOLD_IT, DROP_IT };
+
+// Whether standard error may be the caller's line, by what is known now. Asked at every write, as
+// standard error may be changed between them (tests do).
+StandardErrorUse UseOfStandardError() {
+    if (diagnosis.lineKnown) {
+        const bool line = SameOpenFile(STDERR_FILENO, diagnosis.lineRead) ||
+                          SameOpenFile(STDERR_FILENO, diagnosis.lineWrite);
+        return line ? DROP_IT : WRITE_IT;
+    }
+    if (!SameOpenFile(STDERR_FILENO, STDIN_FILENO) && !SameOpenFile(STDERR_FILENO, STDOUT_FILENO))
+        return WRITE_IT;
+    struct stat status {};
+    // A socket is never the sysop's terminal: shared with standard input or output, it is the call.
+    if (fstat(STDERR_FILENO, &status) == 0 && S_ISSOCK(status.st_mode)) return DROP_IT;
+    return HOLD_IT;
+}
+
+void WriteStandardError(const std::string& text) {
+    switch (UseOfStandardError()) {
+        case WRITE_IT:
+            WriteAll(STDERR_FILENO, text);
+            return;
+        case HOLD_IT:
+            diagnosis.held += text;
+            return;
+        case DROP_IT:
+            return;
+    }
+}
+
+// JOURNAL_STREAM holds "<device>:<inode>" of the stream systemd connected to the journal.
+bool StandardErrorIsJournal() {
+    const char* stream = std::getenv("JOURNAL_STREAM");
+    if (stream == nullptr) return false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    char end = 0;
+    if (std::sscanf(stream, "%llu:%llu%c", &device, &inode, &end) != 2) return false;
+    struct stat status {};
+    return fstat(STDERR_FILENO, &status) == 0 && status.st_dev == device && status.st_ino == inode;
+}
+
+// Held lines that were meant for standard error, written as they would have been or dropped.
+void ReleaseHeld() {
+    std::string held;
+    held.swap(diagnosis.held);
+    if (!held.empty() && UseOfStandardError() == WRITE_IT) WriteAll(STDERR_FILENO, held);
+}
+
+// A program that ends before it knows its line writes what it held, as a program without a line
+// would have written it at once. Defined after the state, so it runs before the state is gone.
+struct ReleaseAtEnd {
+    ~ReleaseAtEnd() {
+        diagnosis.lineKnown = true;  // whatever line there was is closed by now
+        diagnosis.lineRead = -1;
+        diagnosis.lineWrite = -1;
+        ReleaseHeld();
+    }
+};
+ReleaseAtEnd releaseAtEnd;
 
 // Lines are console text (CP437); the logs and a terminal want UTF-8.
 std::string Utf8Line(const std::string& line) {
@@ -112,6 +184,13 @@ std::string Utf8Line(const std::string& line) {
 
 }  // namespace
 
+void DiagnosisLineIs(int readFd, int writeFd) {
+    diagnosis.lineKnown = true;
+    diagnosis.lineRead = readFd;
+    diagnosis.lineWrite = writeFd;
+    ReleaseHeld();
+}
+
 void DiagnosisConsoleKnown() {
     diagnosis.consoleKnown = true;
 }
@@ -119,8 +198,8 @@ void DiagnosisConsoleKnown() {
 void DiagnosisReport(const std::string& line) {
     const std::string utf8 = Utf8Line(line);
     const bool toStandardError = StandardErrorOpen();
-    Record(utf8);
-    if (toStandardError) WriteAll(STDERR_FILENO, utf8 + "\n");
+    const bool logged = Record(utf8);
+    if (toStandardError && !(logged && StandardErrorIsJournal())) WriteStandardError(utf8 + "\n");
 }
 
 void DiagnosisReportScreen(const std::vector<std::string>& lines) {
@@ -136,7 +215,7 @@ void DiagnosisReportScreen(const std::vector<std::string>& lines) {
             DiagnosisReport(line);
         }
     }
-    if (drawn) WriteAll(STDERR_FILENO, screen + "\x1b[0m");
+    if (drawn) WriteStandardError(screen + "\x1b[0m");
 }
 
 std::string DiagnosisPrintable(std::string_view line) {

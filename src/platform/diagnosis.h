@@ -4,11 +4,22 @@
 // directory when there is no system log, and standard error while the console's terminal is not
 // known yet. GRAVDEN_LOG names a file that every diagnosis is also appended to. Control bytes inside
 // a line never reach a terminal or a log raw: they are written as ^X forms.
+//
+// Standard error is never written when it is the caller's line: a socket that is standard input or
+// output too (an inetd-style start), or the file the serial kit opened as the line. Until the line
+// is known, what is meant for a standard error that is the same terminal as standard input or
+// output is held: written once the line is known to be elsewhere (or the program ends without a
+// line), dropped when it is the line. Where standard error is the journal (JOURNAL_STREAM names
+// it), a line that reached the system log, which the journal reads too, is not written there again.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The caller's line is open on these descriptors (-1: there is no line). Called by the serial kit
+// once it has opened the line, or found none.
+void DiagnosisLineIs(int readFd, int writeFd);
 
 // Called once the port start-up has decided whether the console has a terminal. In driver mode
 // standard error may be the caller's line, so nothing goes there after this call.

@@ -143,6 +143,37 @@ TEST_F(Diagnosis, FallbackLogOnlyWithoutSystemLog) {
     EXPECT_FALSE(fs::exists(dir / "GRAVDEN.LOG"));
 }
 
+// Under systemd with standard error on the journal (JOURNAL_STREAM names its device and inode), a
+// line reaches the journal once: through the system log when it listens (the listener here only
+// makes it count as listening), else on standard error.
+TEST_F(Diagnosis, OnTheJournalALineArrivesOnce) {
+    const fs::path socketPath = dir / "log-socket";
+    const int listener = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    DiagnosisResetForTest(socketPath.c_str());
+    CapturedStandardError captured;
+    struct stat stream {};
+    ASSERT_EQ(fstat(STDERR_FILENO, &stream), 0);
+    const std::string journal = std::to_string(stream.st_dev) + ":" + std::to_string(stream.st_ino);
+    setenv("JOURNAL_STREAM", journal.c_str(), 1);
+    DiagnosisReport("to the journal once");
+    EXPECT_EQ(captured.Text(), "");
+
+    setenv("JOURNAL_STREAM", "1:2", 1);  // another stream: standard error is no journal
+    DiagnosisReport("standard error too");
+    EXPECT_EQ(captured.Text(), "standard error too\n");
+
+    close(listener);
+    setenv("JOURNAL_STREAM", journal.c_str(), 1);
+    DiagnosisResetForTest((dir / "no-log-here").c_str());
+    DiagnosisReport("no system log");
+    EXPECT_EQ(captured.Text(), "standard error too\nno system log\n");
+    unsetenv("JOURNAL_STREAM");
+}
+
 // Several nodes appending to one log at once: every line arrives whole.
 TEST_F(Diagnosis, NodesSharingALogNeverMixLines) {
     setenv("GRAVDEN_LOG", (dir / "shared.log").c_str(), 1);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "platform/standard_descriptors.h"
 #include "platform/watch_point.h"
 
 const char LAST_RESORT_TEXT[] = "Sysop: Fatal Error encountered! The error handlers failed; ending at once.";
@@ -51,13 +52,6 @@ void WriteAll(int fd, const char* bytes, size_t length) {
     }
 }
 
-bool SameFile(int a, int b) {
-    struct stat first {
-    }, second{};
-    if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 // One datagram to the system log's socket; where there is none, nothing happens.
 void SendToSystemLog(const char* line, size_t length) {
     char datagram[LINE_CAPACITY + 8];
@@ -80,11 +74,14 @@ void SendToSystemLog(const char* line, size_t length) {
 
 bool StandardErrorIsTheLine() {
     if (!lastResort.lineOnStandardStreams) return false;
-    return SameFile(STDERR_FILENO, STDIN_FILENO) || SameFile(STDERR_FILENO, STDOUT_FILENO);
+    return SameOpenFile(STDERR_FILENO, STDIN_FILENO) || SameOpenFile(STDERR_FILENO, STDOUT_FILENO);
 }
 
 void RestoreTerminals() {
-    if (lastResort.viewFd >= 0) WriteAll(lastResort.viewFd, VIEW_END, sizeof VIEW_END - 1);
+    if (lastResort.viewFd >= 0) {
+        WriteAll(lastResort.viewFd, VIEW_END, sizeof VIEW_END - 1);
+        tcflush(lastResort.viewFd, TCIFLUSH);  // keys not read are not the sysop's shell's
+    }
     for (const KeptTerminal& kept : lastResort.terminals)
         if (kept.fd >= 0) tcsetattr(kept.fd, TCSANOW, &kept.modes);
 }

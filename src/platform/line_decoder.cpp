@@ -19,14 +19,14 @@ constexpr char BACKSPACE = 8;
 
 enum TelnetState { TELNET_DATA, TELNET_COMMAND, TELNET_OPTION, TELNET_SUB, TELNET_SUB_COMMAND };
 
-// The last stage: Enter as one CR, and DEL as backspace.
+// The last stage: Enter as one CR, whether it comes as CR, CR LF, CR NUL or LF; DEL as backspace.
 void HandOn(LineDecoder& d, char c, std::string& keys) {
     if (d.afterCr && (c == NUL || c == LF)) {
         d.afterCr = false;
         return;
     }
-    d.afterCr = c == CR;
-    keys += c == DEL ? BACKSPACE : c;
+    d.afterCr = c == CR;  // an LF that is Enter has no second byte to drop
+    keys += c == DEL ? BACKSPACE : c == LF ? CR : c;
 }
 
 void Release(LineDecoder& d, std::string& keys) {
@@ -55,7 +55,8 @@ void KeyStage(LineDecoder& d, char c, double now, std::string& keys) {
             return;
         }
         if ((csi && FinalByte(c)) || (ss3 && c >= 0x20 && c <= 0x7E)) {
-            d.held.clear();  // a whole key sequence: no command
+            d.held.clear();  // a whole key sequence: a key without a character
+            d.sequenceEnds.push_back(keys.size());
             return;
         }
         if (csi && SequenceByte(c)) {

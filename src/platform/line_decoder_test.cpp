@@ -81,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"CrNulIsOneEnter", {{0, "a\r\0b"s}}, "a\rb"},
         StreamCase{"CrLfIsOneEnter", {{0, "\r\n\r\n"}}, "\r\r"},
         StreamCase{"CrLfAcrossReadsLongApart", {{0, "\r"}, {5, "\n"}}, "\r"},
-        StreamCase{"LoneLfStays", {{0, "a\nb\n\n"}}, "a\nb\n\n"},
-        StreamCase{"OnlyTheByteRightAfterCrGoes", {{0, "\r\0\0\r\n\n"s}}, "\r\0\r\n"s},
+        StreamCase{"LoneLfIsEnter", {{0, "a\nb\n\n"}}, "a\rb\r\r"},
+        StreamCase{"LfThenCrLfIsTwoEnters", {{0, "\n\r\n"}}, "\r\r"},
+        StreamCase{"OnlyTheByteRightAfterCrGoes", {{0, "\r\0\0\r\n\n"s}}, "\r\0\r\r"s},
+        StreamCase{"TelnetOffLfIsEnterToo", {{0, "x\n"}}, "x\r", false},
         StreamCase{"DelIsBackspace",
                    {{0,
                      "ab\x7f"
@@ -136,6 +138,26 @@ TEST(LineDecoder, HeldBytesAreDueAfterThePause) {
     LineDecodeExpire(decoder, 10.07, keys);
     EXPECT_EQ(keys, "\x1b");
     EXPECT_LT(LineHeldSeconds(decoder, 10.07), 0);
+}
+
+// Each whole key sequence leaves its place among the bytes, however the reads fall; a lone ESC and a
+// broken sequence leave none.
+TEST(LineDecoder, KeySequencesKeepTheirPlace) {
+    const std::string all = "a\x1b[A\x1bOPb\x1b[15~\x1b[1\r";
+    const std::vector<size_t> places = {1, 1, 2};
+    auto decode = [](const std::vector<std::string>& reads) {
+        LineDecoder decoder;
+        std::string keys;
+        for (const std::string& read : reads)
+            LineDecode(decoder, read, 0, keys);
+        LineDecodeExpire(decoder, 1, keys);
+        return std::make_pair(keys, decoder.sequenceEnds);
+    };
+    const auto whole = decode({all});
+    EXPECT_EQ(whole.first, "ab\x1b[1\r");
+    EXPECT_EQ(whole.second, places);
+    for (size_t cut = 1; cut < all.size(); ++cut)
+        EXPECT_EQ(decode({all.substr(0, cut), all.substr(cut)}).second, places) << "split after byte " << cut;
 }
 
 // A sequence that never ends is no key: it is dropped at the limit and what follows is typed.

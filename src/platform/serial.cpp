@@ -21,12 +21,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/diagnosis.h"
 #include "platform/line_decoder.h"
 #include "platform/signals.h"
+#include "platform/standard_descriptors.h"
 #include "platform/text_codec.h"
 
 namespace {
@@ -42,8 +44,11 @@ struct SavedLine {
 constexpr size_t READ_BLOCK = 4096;
 constexpr size_t READ_LIMIT_PER_CALL = 65536;   // a flooding caller cannot keep us reading forever
 constexpr size_t BUFFER_LIMIT = 262144;         // unread bytes held at most; the rest waits in the kernel
+constexpr size_t SEQUENCE_LIMIT = 256;          // keys without a character held at most; more are dropped
 constexpr double CARRIER_ASK_INTERVAL = 0.010;  // the line is asked at most this often
 constexpr int FULL_LINE_RECHECK_MS = 250;       // how often a blocked send looks at DCD again
+// IAC WILL ECHO, IAC WILL SGA: the telnet client stops echoing and line editing, and sends each key.
+constexpr std::string_view CHARACTER_MODE_REQUEST = "\xff\xfb\x01\xff\xfb\x03";
 
 struct SerialState {
     SerialMode mode = SERIAL_NONE;              // which line is open
@@ -55,15 +60,19 @@ struct SerialState {
     bool lossReported = false;                  // a wait has returned once for the loss
     double lastAsked = -1;                      // when the line itself was last asked about the carrier
     double askInterval = CARRIER_ASK_INTERVAL;  // seconds between two questions to the line
-    int carrierMode = 2;       // 2: a lost carrier hides input; 1: buffered input still readable
-    LineDecoder decoder;       // turns the line's bytes into keys
-    bool utf8Output = false;   // what is sent goes out as UTF-8
-    bool doubleIac = false;    // every 255 sent is doubled, as telnet wants
-    std::string gathered;      // sent, not yet written
-    std::string received;      // keys decoded from the line, not yet taken
-    size_t receivedTaken = 0;  // bytes of `received` already handed out
-    SavedLine savedRead;       // the read descriptor as found
-    SavedLine savedWrite;      // the write descriptor as found (unused when it is readFd)
+    int carrierMode = 2;                  // 2: a lost carrier hides input; 1: buffered input still readable
+    LineDecoder decoder;                  // turns the line's bytes into keys
+    bool utf8Output = false;              // what is sent goes out as UTF-8
+    bool doubleIac = false;               // every 255 sent is doubled, as telnet wants
+    std::string gathered;                 // sent, not yet written
+    std::string received;                 // keys decoded from the line, not yet taken
+    size_t receivedTaken = 0;             // bytes of `received` already handed out
+    unsigned long long receivedBase = 0;  // key bytes decoded before received[0], since the open
+    // Keys without a character (whole key sequences) not yet passed: for each, how many key bytes
+    // had been decoded when it came.
+    std::deque<unsigned long long> sequences;
+    SavedLine savedRead;                       // the read descriptor as found
+    SavedLine savedWrite;                      // the write descriptor as found (unused when it is readFd)
     double stallLimit = SERIAL_STALL_SECONDS;  // seconds a send may go without taking a byte
 };
 
@@ -136,14 +145,20 @@ bool IsTcpSocket(int fd) {
     return (address.ss_family == AF_INET || address.ss_family == AF_INET6) && type == SOCK_STREAM;
 }
 
-// GRAVDEN_TELNET: unset, telnet commands are removed from input and a TCP line gets every 255
-// doubled; "0", the line is 8-bit clean; "1", commands removed and 255 doubled on any line.
+// GRAVDEN_TELNET: unset, telnet commands are removed from input, and a TCP line gets every 255
+// doubled and is asked once, before anything else is sent, for character mode (IAC WILL ECHO,
+// IAC WILL SGA), so a telnet client sends each key as it is typed even when the host negotiated
+// nothing; "0", the line is 8-bit clean; "1", commands removed and 255 doubled on any line, and
+// nothing asked (the host negotiates). Any other value is taken as unset.
 // GRAVDEN_CHARSET: unset or CP437, bytes as they are; UTF-8, the line carries UTF-8.
 void TakeLineSettings(int writeFd) {
     const char* telnet = std::getenv("GRAVDEN_TELNET");
     const std::string telnetValue = telnet != nullptr ? telnet : "";
+    const bool asUnset = telnetValue != "0" && telnetValue != "1";
+    const bool tcp = IsTcpSocket(writeFd);
     serial.decoder.telnet = telnetValue != "0";
-    serial.doubleIac = telnetValue == "1" || (telnetValue != "0" && IsTcpSocket(writeFd));
+    serial.doubleIac = telnetValue == "1" || (asUnset && tcp);
+    if (asUnset && tcp) serial.gathered.append(CHARACTER_MODE_REQUEST);
     const std::string telnetProblem = TelnetSettingProblem();
     if (!telnetProblem.empty()) DiagnosisReport(telnetProblem);
     const char* charset = std::getenv("GRAVDEN_CHARSET");
@@ -223,6 +238,26 @@ void OpenDevice(int port, int flowControl) {
     serial.modemLines = ioctl(fd, TIOCMGET, &lines) == 0;
 }
 
+// Driver mode: the line is standard input and output as the host left them. A descriptor the host
+// left closed is no line, though the program has put /dev/null there.
+bool HostLeftALine() {
+    return Usable(STDIN_FILENO, true) && Usable(STDOUT_FILENO, false) &&
+           !StandardDescriptorWasClosed(STDIN_FILENO) && !StandardDescriptorWasClosed(STDOUT_FILENO);
+}
+
+void OpenLine(int port, int& irqOrStatus, int flowControl, int useFossil) {
+    if (serial.mode != SERIAL_NONE) SerialClose();
+    serial = SerialState{};
+    if (port < 1) return;  // no port; a port below 0 is no address either, and nothing closes it
+    if (useFossil == 0) return OpenDevice(port, flowControl);
+    if (!HostLeftALine()) {
+        irqOrStatus = 0;  // anything but the signature: the host left no line
+        return;
+    }
+    AttachLine(SERIAL_DRIVER, STDIN_FILENO, STDOUT_FILENO, flowControl);
+    irqOrStatus = FOSSIL_SIGNATURE;
+}
+
 void MarkLost() {
     serial.carrierLost = true;
 }
@@ -236,6 +271,18 @@ bool KnownLost() {
 
 size_t Buffered() {
     return serial.received.size() - serial.receivedTaken;
+}
+
+// Where the next key byte to be handed out stands among all decoded since the open.
+unsigned long long NextKeyAt() {
+    return serial.receivedBase + serial.receivedTaken;
+}
+
+// The places of the key sequences the decoder just found, among all key bytes.
+void TakeSequences() {
+    for (size_t end : serial.decoder.sequenceEnds)
+        if (serial.sequences.size() < SEQUENCE_LIMIT) serial.sequences.push_back(serial.receivedBase + end);
+    serial.decoder.sequenceEnds.clear();
 }
 
 // Hands held key bytes on once the pause after them has passed.
@@ -253,9 +300,11 @@ void ReadPending() {
         if (n > 0) {
             if (serial.receivedTaken >= serial.received.size() / 2) {  // drop what was taken
                 serial.received.erase(0, serial.receivedTaken);
+                serial.receivedBase += serial.receivedTaken;
                 serial.receivedTaken = 0;
             }
             LineDecode(serial.decoder, {block, static_cast<size_t>(n)}, MonotonicSeconds(), serial.received);
+            TakeSequences();
             total += static_cast<size_t>(n);
             continue;
         }
@@ -365,16 +414,9 @@ FlushAtEnd flushAtEnd;
 
 void SerialOpen(int port, int& irqOrStatus, int /*dataBits*/, int /*parity*/, int /*stopBits*/, long /*baud*/,
                 int flowControl, int useFossil) {
-    if (serial.mode != SERIAL_NONE) SerialClose();
-    serial = SerialState{};
-    if (port < 1) return;  // no port; a port below 0 is no address either, and nothing closes it
-    if (useFossil == 0) return OpenDevice(port, flowControl);
-    if (!Usable(STDIN_FILENO, true) || !Usable(STDOUT_FILENO, false)) {
-        irqOrStatus = 0;  // anything but the signature: the host left no line
-        return;
-    }
-    AttachLine(SERIAL_DRIVER, STDIN_FILENO, STDOUT_FILENO, flowControl);
-    irqOrStatus = FOSSIL_SIGNATURE;
+    OpenLine(port, irqOrStatus, flowControl, useFossil);
+    if (serial.mode == SERIAL_NONE) return DiagnosisLineIs(-1, -1);
+    DiagnosisLineIs(serial.readFd, serial.writeFd);
 }
 
 void SerialSendString(std::string_view text) {
@@ -436,8 +478,23 @@ void SerialPurgeInput() {
         tcflush(serial.readFd, TCIFLUSH);
     }
     ReadPending();
+    serial.receivedBase += serial.received.size();
     serial.received.clear();
     serial.receivedTaken = 0;
+    serial.sequences.clear();
+}
+
+int SerialKeySequenceReady() {
+    if (serial.mode == SERIAL_NONE) return 0;
+    SerialCharReady();  // held bytes expired and what the line holds read, as for a byte
+    if (KnownLost() && serial.carrierMode != 1) return 0;
+    while (!serial.sequences.empty() && serial.sequences.front() < NextKeyAt())
+        serial.sequences.pop_front();  // came before a byte already read: passed over
+    return !serial.sequences.empty() && serial.sequences.front() == NextKeyAt() ? 1 : 0;
+}
+
+void SerialTakeKeySequence() {
+    if (SerialKeySequenceReady() == 1) serial.sequences.pop_front();
 }
 
 void SerialSetCarrierMode(int mode) {

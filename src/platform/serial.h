@@ -4,7 +4,7 @@
 // GRAVDEN_COM1-4.
 //
 // Carrier loss: DCD dropped where the device has modem lines, a hang-up seen by poll, end of file
-// or EIO on read, EPIPE or EIO on write, or SIGHUP/SIGTERM received.
+// or EIO on read, EPIPE or EIO on write, or SIGHUP, SIGTERM or SIGINT received.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +39,12 @@ int SerialCarrierFlag();
 // (with GRAVDEN_CHARSET=UTF-8) are taken care of here.
 int SerialCharReady();
 int SerialReadChar();
+// 1 when the next key from the line is a key without a character (a whole key sequence: an arrow,
+// a function key), ahead of every byte still waiting; else 0. Only what waits for any key at all
+// takes such keys: SerialReadChar passes over them.
+int SerialKeySequenceReady();
+// Takes that key, when it is ready.
+void SerialTakeKeySequence();
 void SerialPurgeInput();
 void SerialSetCarrierMode(int mode);
 // Restores the line settings found; never drops DTR.

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/serial.h"
@@ -67,6 +68,21 @@ std::string CallerGets(int fd) {
     return bytes;
 }
 
+// Bytes written readably in a failure message.
+std::string Printable(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 32 && c < 127) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 bool CallerHasNothing(int fd) {
     pollfd p{fd, POLLIN, 0};
     return poll(&p, 1, 50) == 0;
@@ -103,6 +119,7 @@ struct TelnetCase {
     bool tcp;            // a TCP connection, else a local socket pair
     bool doubled;        // a 255 sent goes out twice
     bool commandsRemoved;
+    bool asksCharacterMode;  // IAC WILL ECHO, IAC WILL SGA go out once, before anything sent
 };
 
 class TelnetLine : public ::testing::TestWithParam<TelnetCase> {};
@@ -123,20 +140,24 @@ TEST_P(TelnetLine, DoublesAndRemovesIacAsTheSettingSays) {
         "a\xff"
         "b");
     SerialFlush();
-    EXPECT_EQ(CallerGets(ends.caller), c.doubled ? "a\xff\xff"
-                                                   "b"
-                                                 : "a\xff"
-                                                   "b");
+    SerialSendString("c");
+    SerialFlush();
+    const std::string asked = c.asksCharacterMode ? "\xff\xfb\x01\xff\xfb\x03" : "";
+    EXPECT_EQ(Printable(CallerGets(ends.caller)), Printable(asked + (c.doubled ? "a\xff\xff"
+                                                                                 "bc"
+                                                                               : "a\xff"
+                                                                                 "bc")));
     const std::string negotiation = "\xff\xfd\x01\xff\xfb\x03";
     EXPECT_EQ(KeysFor(ends.caller, negotiation + "k"), c.commandsRemoved ? "k" : negotiation + "k");
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, TelnetLine,
-                         ::testing::Values(TelnetCase{"TcpUnset", nullptr, true, true, true},
-                                           TelnetCase{"TcpOff", "0", true, false, false},
-                                           TelnetCase{"LocalSocketUnset", nullptr, false, false, true},
-                                           TelnetCase{"LocalSocketOn", "1", false, true, true},
-                                           TelnetCase{"TcpUnknownValue", "yes", true, true, true}),
+                         ::testing::Values(TelnetCase{"TcpUnset", nullptr, true, true, true, true},
+                                           TelnetCase{"TcpOff", "0", true, false, false, false},
+                                           TelnetCase{"TcpOn", "1", true, true, true, false},
+                                           TelnetCase{"LocalSocketUnset", nullptr, false, false, true, false},
+                                           TelnetCase{"LocalSocketOn", "1", false, true, true, false},
+                                           TelnetCase{"TcpUnknownValue", "yes", true, true, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // UTF-8 both ways: CP437 graphics out as the characters they show, escape sequences and ASCII as
@@ -214,6 +235,35 @@ TEST(SerialLine, ALoneEscArrivesAfterThePause) {
     SerialAttachForTest(ends.ours, ends.ours);
     EXPECT_EQ(KeysFor(ends.caller, "\x1b"), "\x1b");
     EXPECT_EQ(KeysFor(ends.caller, "\x1b[Aq"), "q");
+}
+
+// A key without a character is ready in its place among the bytes: after the bytes before it,
+// ahead of those after it; a byte read past it leaves it behind, and a purge drops it.
+TEST(SerialLine, AKeySequenceIsReadyInItsPlace) {
+    Ends ends;
+    OpenSocketPair(ends);
+    SerialAttachForTest(ends.ours, ends.ours);
+    const std::string typed = "a\x1b[Ab\x1b[Bc";
+    ASSERT_EQ(write(ends.caller, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    for (int i = 0; i < 20 && SerialCharReady() == 0; ++i)
+        WaitForInput(0.1);
+    EXPECT_EQ(SerialKeySequenceReady(), 0) << "no sequence before the a";
+    SerialTakeKeySequence();  // nothing to take
+    EXPECT_EQ(SerialReadChar(), 'a');
+    EXPECT_EQ(SerialKeySequenceReady(), 1);
+    SerialTakeKeySequence();
+    EXPECT_EQ(SerialKeySequenceReady(), 0);
+    EXPECT_EQ(SerialReadChar(), 'b');
+    EXPECT_EQ(SerialReadChar(), 'c');  // past the second sequence
+    EXPECT_EQ(SerialKeySequenceReady(), 0);
+    EXPECT_EQ(KeysFor(ends.caller, "\x1bOPz"), "z");
+    EXPECT_EQ(SerialKeySequenceReady(), 0) << "a byte was read past it";
+    ASSERT_EQ(write(ends.caller, "\x1b[C", 3), 3);
+    for (int i = 0; i < 20 && SerialKeySequenceReady() == 0; ++i)
+        WaitForInput(0.1);
+    EXPECT_EQ(SerialKeySequenceReady(), 1);
+    SerialPurgeInput();
+    EXPECT_EQ(SerialKeySequenceReady(), 0);
 }
 
 }  // namespace

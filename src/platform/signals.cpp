@@ -67,6 +67,11 @@ void SignalsInstall() {
     }
     SetAction(SIGHUP, OnTermination);
     SetAction(SIGTERM, OnTermination);
+    // SIGINT (a host's or a sysop's Ctrl-C) ends the program as SIGTERM does, unless whoever started
+    // it chose to ignore it, as a shell does for a program it runs in the background.
+    struct sigaction interrupt {};
+    if (sigaction(SIGINT, nullptr, &interrupt) == 0 && interrupt.sa_handler != SIG_IGN)
+        SetAction(SIGINT, OnTermination);
     SetAction(SIGPIPE, SIG_IGN);
 }
 
@@ -94,6 +99,7 @@ void SignalsResetForTest() {
     SetAction(SIGALRM, SIG_DFL);
     SetAction(SIGHUP, SIG_DFL);
     SetAction(SIGTERM, SIG_DFL);
+    SetAction(SIGINT, SIG_DFL);
     SetAction(SIGPIPE, SIG_DFL);
     if (signalState.wakeRead >= 0) close(signalState.wakeRead);
     if (signalState.wakeWrite >= 0) close(signalState.wakeWrite);

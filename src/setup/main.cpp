@@ -7,6 +7,7 @@
 #include "platform/diagnosis.h"
 #include "platform/program_info.h"
 #include "platform/signals.h"
+#include "platform/standard_descriptors.h"
 #include "setup/menu.h"
 #include "setup/path_screen.h"
 #include "setup/setup_action.h"
@@ -47,6 +48,7 @@ constexpr const char* USAGE =
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!StandardDescriptorsFill()) return 1;
     if (AnswerProgramInfo(argc, argv, "gravden-setup", USAGE)) return 0;
     DiagnosisSetProgram("gravden-setup");
     SignalsInstall();

@@ -238,6 +238,7 @@ std::vector<char*> CStrings(std::vector<std::string>& words) {
     close_range(3, ~0U, 0);  // the program gets its three standard descriptors and nothing else
     signal(SIGPIPE, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
+    signal(SIGINT, SIG_DFL);  // as a host starts a door, whatever the test run ignores
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -444,7 +445,8 @@ Session StartProgram(const std::string& directory, const RunOptions& options) {
     if (pid == 0) {
         if (options.mode == DRIVER_MODE) {
             bool controlling = kind == LINE_PTY && options.lineIsControllingTerminal;
-            ExecChild(options, directory, line.childIn, line.childOut, controlling, errPipe[1],
+            const int stderrWrite = options.standardErrorOnLine ? line.childOut : errPipe[1];
+            ExecChild(options, directory, line.childIn, line.childOut, controlling, stderrWrite,
                       std::move(environment));
         }
         const int stderrWrite = options.standardErrorOnConsole ? console.slave : errPipe[1];

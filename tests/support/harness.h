@@ -68,6 +68,9 @@ struct RunOptions {
     int consoleRows = 25;
     int consoleColumns = 80;
     bool standardErrorOnConsole = false;
+    // Driver mode: standard error is the caller's line too, as when a host (an inetd) hands the
+    // door one socket or pty on 0, 1 and 2. Then nothing of standard error reaches stderrText.
+    bool standardErrorOnLine = false;
     // Words put in front of the program (a wrapper such as strace). For a faked clock use
     // UseFakeTime instead.
     std::vector<std::string> commandPrefix;

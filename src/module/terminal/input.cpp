@@ -85,8 +85,9 @@ bool HandleChatKey() {
 }
 
 // Waits for one key from either side. A character from the line replaces a local key of the same
-// pass. endsChat is set for the sysop's second Ctrl-T.
-std::string AwaitKey(bool& endsChat) {
+// pass. endsChat is set for the sysop's second Ctrl-T. With anyKey, a key without a character from
+// the line (an arrow, a function key) is a key too, returned as ""; otherwise it is passed over.
+std::string AwaitKey(bool& endsChat, bool anyKey) {
     endsChat = false;
     SerialFlush();  // a key typed ahead must not keep what came before it from the caller
     const double start = StartWait();
@@ -102,6 +103,10 @@ std::string AwaitKey(bool& endsChat) {
             }
             if (!key.empty() && ChatActive()) SetColour(12, 0, 0);  // the sysop types in light red
             if (key.empty()) {
+                if (anyKey && SerialKeySequenceReady()) {
+                    SerialTakeKeySequence();
+                    return key;
+                }
                 if (!SerialCharReady()) {
                     AwaitInput(start);
                     continue;
@@ -161,17 +166,22 @@ void EchoTyped(char c) {
     LocalAnsiWrite(echo);
 }
 
-}  // namespace
-
-std::string GetKey() {
+// GetKey, where anyKey also takes a key without a character from the line.
+std::string ReadKey(bool anyKey) {
     for (;;) {
         bool endsChat = false;
-        std::string key = AwaitKey(endsChat);
+        std::string key = AwaitKey(endsChat, anyKey);
         if (endsChat) return key;
         EchoKey(key);
         if (!ChatActive()) return key;
         ChatEditing(key);  // chat keys are shown, never returned
     }
+}
+
+}  // namespace
+
+std::string GetKey() {
+    return ReadKey(false);
 }
 
 std::string InputLine(int maxLength) {
@@ -207,7 +217,7 @@ std::string AskYesNo() {
 
 void PressAnyKey() {
     Show(std::string(PROMPT_INDENT, ' ') + Cp437("`%«`7«`8«PresS AnY KeY To ContinuE»`7»`%»"));
-    GetKey();
+    ReadKey(true);  // an arrow is a key too, though no command anywhere
     Show("`7" + std::string(PROMPT_WIDTH, '\b') + CrLf);
 }
 

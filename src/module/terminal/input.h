@@ -10,7 +10,8 @@ constexpr int IDLE_TIMEOUT = 120;          // seconds without a key that end the
 constexpr int IDLE_TIMEOUT_CEILING = 300;  // a difference this large is a wait across midnight
 
 // One key from either side, echoed when printable: one character, or a 0 character and the scan
-// code for a local key without one. While chatState is CHAT_ALLOWED the sysop's Ctrl-T starts a
+// code for a local key without one. A key without a character from the caller's line (an arrow)
+// is no key here: it is passed over. While chatState is CHAT_ALLOWED the sysop's Ctrl-T starts a
 // chat inside the wait; the second Ctrl-T ends it and "?" is returned. Ends the visit
 // (VisitEnd) on a lost carrier or after IDLE_TIMEOUT seconds without a key.
 std::string GetKey();
@@ -19,7 +20,8 @@ std::string GetKey();
 std::string InputLine(int maxLength);
 // "Y" for y, Y or Enter, "N" for n or N; other keys are echoed and ignored. Ends the line.
 std::string AskYesNo();
-// The press-any-key prompt, one key, then the next line in colour 7.
+// The press-any-key prompt, one key, then the next line in colour 7. Any key means any: an arrow or
+// a function key from the caller's line ends the pause as well, though GetKey passes over them.
 void PressAnyKey();
 // A field of `width` blanks in white on red, the cursor back at its start; the colour stays.
 void ShowInputField(int width);

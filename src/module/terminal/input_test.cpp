@@ -84,7 +84,8 @@ TEST_F(InputTest, GetKeyTakesEachKeyOfTheCallersLineOnce) {
         {std::string("\xff\xfd\x03\xff\xfd\x01\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0z", 16), {"z"}},
         {ESC + "[A" + ESC + "OP" + ESC + "[15~z", {"z"}},
         {"a\x7fz", {"a", "\b", "z"}},
-        {ESC, {ESC}},  // alone: handed on after its pause
+        {"a\nb\r\nz", {"a", "\r", "b", "\r", "z"}},  // LF alone is Enter, as ssh -T and netcat send it
+        {ESC, {ESC}},                                // alone: handed on after its pause
     };
     for (const Case& c : cases) {
         TestLine line;
@@ -232,6 +233,34 @@ TEST_F(InputTest, PressAnyKey) {
                                "[1;30;40m\xaePresS AnY KeY To ContinuE\xaf" + ESC + "[0;37;40m\xaf" + ESC +
                                "[1;37;40m\xaf";
     EXPECT_EQ(line.Received(), prompt + "k" + ESC + "[0;37;40m" + std::string(31, '\b') + "\r\n");
+}
+
+// An arrow or a function key from the caller's line ends a pause, in its place among the keys; one
+// that GetKey passed over at a prompt ends none later.
+TEST_F(InputTest, PressAnyKeyTakesAKeyWithoutACharacter) {
+    struct Case {
+        std::string typed;
+        std::string keyAfter;  // what GetKey reads once the pause is over
+    };
+    const Case cases[] = {
+        {ESC + "[Az!", "z"},
+        {ESC + "OP" + ESC + "[Bq!", "q"},  // the second key without a character is passed over
+    };
+    for (const Case& c : cases) {
+        TestLine line;
+        line.Type(c.typed);
+        PressAnyKey();
+        EXPECT_NE(line.Received().find(std::string(31, '\b') + "\r\n"), std::string::npos)
+            << Printable(c.typed);
+        EXPECT_EQ(GetKey(), c.keyAfter) << Printable(c.typed);
+    }
+    TestLine line;
+    line.Type(ESC + "[Ag");
+    EXPECT_EQ(GetKey(), "g");
+    line.Type("k");
+    PressAnyKey();
+    EXPECT_NE(line.Received().find("k"), std::string::npos) << "the pause waited for the k";
+    EXPECT_EQ(SerialCharReady(), 0);
 }
 
 TEST_F(InputTest, ShowInputField) {
