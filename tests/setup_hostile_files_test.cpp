@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -192,6 +193,37 @@ TEST(SetupAsRoot, InstallsIntoAnotherUsersDirectoryAsThatUser) {
     ASSERT_EQ(lstat((mazoria + "/IGM.DAT").c_str(), &list), 0);
     EXPECT_EQ(list.st_uid, owner->pw_uid);
     EXPECT_EQ(list.st_mode & 07777, 0640u);
+}
+
+// The owner of the Mazoria directory writes MAZORIA.CFG, whose record 6 names the data directory:
+// root makes the log there only where that owner could, never in a directory of root's.
+TEST(SetupAsRoot, MakesTheDataDirectorysLogOnlyWhereTheConfigurationsOwnerCould) {
+    const passwd* owner = OtherUser();
+    if (owner == nullptr) GTEST_SKIP() << "needs root and the account nobody to stage another owner";
+    BoardDir dir;
+    OthersMazoriaDir(dir, owner);
+    const std::string roots = dir.path + "/roots";
+    fs::create_directory(roots);
+    ASSERT_EQ(chmod(roots.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);  // so that nobody may look into it at all
+    std::string config;
+    for (int record = 1; record <= 6; ++record) {
+        const std::string value = record == 6 ? roots + "/" : "record " + std::to_string(record);
+        config += value + std::string(80 - value.size(), ' ');
+    }
+    WriteFile(dir, "maz/MAZORIA.CFG", config);
+    Session run = StartSetup(dir);
+    ASSERT_TRUE(EnterPaths(run, "a", "maz/", "gsd/"));
+    ASSERT_TRUE(ConfirmAndWaitForReport(run));
+    EXPECT_TRUE(ScreenHolds(run.console, "     -- SHADELOG.DAT is not made in the data directory: "))
+        << DescribeScreen(run.console);
+    std::string all = ScreenText(run.console);
+    all.erase(std::remove(all.begin(), all.end(), '\n'), all.end());  // the long line wraps
+    EXPECT_NE(all.find("roots: create SHADELOG.DAT."), std::string::npos) << DescribeScreen(run.console);
+    EXPECT_NE(all.find(": Permission denied. --"), std::string::npos) << DescribeScreen(run.console);
+    EXPECT_TRUE(NamesIn(roots).empty());
+    EXPECT_EQ(ReadFile(dir, "maz/SHADELOG.DAT"), SetupShadeLogHeading());
+    ASSERT_TRUE(BackToMenu(run));
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ std::string NamePrefix(const std::string& name, size_t length) {
     return name.size() > length ? name.substr(0, name.size() - length) : "";
 }
 
-std::string InDirectoryOf(const std::string& path,
-                          const std::function<void(const DirectoryFile& file)>& work) {
+std::string InDirectoryOf(const std::string& path, const std::function<void(const DirectoryFile& file)>& work,
+                          const struct stat* namedBy) {
     const DirectoryFile parts = SplitLocated(LocatePath(path));
     const std::string& directory = parts.directory;
     const std::string& name = parts.name;
@@ -112,14 +112,15 @@ std::string InDirectoryOf(const std::string& path,
     close(there);
     // Named as the sysop typed it; the current directory by its full path.
     const std::string shown = directory == "." ? FullPathOfWorkingDirectory(directory) : directory;
-    const bool asOwner = geteuid() == 0 && info.st_uid != 0;
+    const struct stat& owner = namedBy != nullptr && namedBy->st_uid != 0 ? *namedBy : info;
+    const bool asOwner = geteuid() == 0 && owner.st_uid != 0;
     const Identity root = CurrentIdentity();
     auto leave = [&] {
         if (asOwner) RestoreIdentity(root);
         ReturnTo(here);
         close(here);
     };
-    if (asOwner && !TakeIdentity(OwnerIdentity(info))) {
+    if (asOwner && !TakeIdentity(OwnerIdentity(owner))) {
         const std::string reason =
             std::string("cannot take the identity of its owner: ") + std::strerror(errno);
         leave();

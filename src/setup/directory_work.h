@@ -1,6 +1,8 @@
 // File work in one directory, pinned and done with the identity of the directory's owner.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <string>
 
@@ -20,11 +22,15 @@ struct DirectoryFile {
 // without one), so the kernel allows each open only as it would for that user, and root's own
 // identity comes back afterwards.
 //
+// `namedBy`, when given, is the directory of the file that named this one (MAZORIA.CFG naming the
+// data directory): when another user than root owns that, root works as that user instead, so a
+// file a user wrote never has root write where that user could not.
+//
 // Returns "" once the work has run, else the system's reason that the directory could not be
 // worked in (the work has not run). A RuntimeFault the work raises comes out with the directory
 // in front of its text ("maz: write IGM.TMP: No space left on device").
-std::string InDirectoryOf(const std::string& path,
-                          const std::function<void(const DirectoryFile& file)>& work);
+std::string InDirectoryOf(const std::string& path, const std::function<void(const DirectoryFile& file)>& work,
+                          const struct stat* namedBy = nullptr);
 
 // The name with its last `length` characters cut: what a plain prefix put in front of a file's name
 // ("maz" for mazIGM.DAT), so the files beside it are named alike.

@@ -78,14 +78,19 @@ ReportLine CreateDataShadeLog(const std::string& mazoriaDir) {
     bool made = false;
     std::string reason;
     try {
-        reason = InDirectoryOf(log, [&](const DirectoryFile& file) {
-            struct stat data {};
-            if (stat(".", &data) != 0) RaiseSystemFault("look at", ".");
-            if (data.st_dev == mazoria.st_dev && data.st_ino == mazoria.st_ino) return;
-            made = CreateShadeLog(NamePrefix(file.name, std::string_view("SHADELOG.DAT").size()));
-        });
+        reason = InDirectoryOf(
+            log,
+            [&](const DirectoryFile& file) {
+                struct stat data {};
+                if (stat(".", &data) != 0) RaiseSystemFault("look at", ".");
+                if (data.st_dev == mazoria.st_dev && data.st_ino == mazoria.st_ino) return;
+                made = CreateShadeLog(NamePrefix(file.name, std::string_view("SHADELOG.DAT").size()));
+            },
+            &mazoria);
     } catch (const RuntimeFault& fault) {
-        reason = fault.what();
+        // The fault names the directory already.
+        return {12, "     -- SHADELOG.DAT is not made in the data directory: " + std::string(fault.what()) +
+                        ". --"};
     }
     if (!reason.empty())
         return {12, "     -- SHADELOG.DAT is not made in the data directory " + LocatePath(dataPath) + ": " +
