@@ -4,11 +4,15 @@
 // The faults come from the fault shim, one chosen call at a time, and, run by root, from a real
 // full file system.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -17,6 +21,7 @@
 #include "support/board.h"
 #include "support/harness.h"
 #include "support/setup_session.h"
+#include "support/visit.h"
 
 extern char** environ;
 
@@ -29,8 +34,14 @@ struct WriterResult {
     std::string output;  // the fault's text
 };
 
-// Runs file_writer with the arguments, under the fault shim when `faults` is not empty.
-WriterResult RunWriter(const std::vector<std::string>& arguments, const std::string& faults = "") {
+// A file_writer started and not yet waited for.
+struct Writer {
+    pid_t pid = -1;
+    int out = -1;  // read end of its standard output
+};
+
+// Starts file_writer with the arguments, under the fault shim when `faults` is not empty.
+Writer StartWriter(const std::vector<std::string>& arguments, const std::string& faults = "") {
     std::vector<std::string> words = {GRAVDEN_FILE_WRITER};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment;
@@ -49,25 +60,50 @@ WriterResult RunWriter(const std::vector<std::string>& arguments, const std::str
     envp.push_back(nullptr);
 
     int out[2];
-    if (pipe(out) != 0) return {};
+    if (pipe2(out, O_CLOEXEC) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    Writer writer;
+    const int spawned = posix_spawn(&writer.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
+    writer.out = out[0];
+    if (spawned != 0) writer.pid = -1;
+    return writer;
+}
+
+constexpr int WRITER_SECONDS = 30;  // far more than any operation of file_writer takes
+
+// Reads the writer's output to its end and waits for it; one still running after WRITER_SECONDS
+// is killed, and its status is -1.
+WriterResult FinishWriter(Writer& writer) {
     WriterResult result;
     char block[512];
-    for (ssize_t n; (n = read(out[0], block, sizeof block)) > 0;)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(WRITER_SECONDS);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{writer.out, POLLIN, 0};
+        if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            if (writer.pid > 0) kill(writer.pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = read(writer.out, block, sizeof block);
+        if (n <= 0) break;
         result.output.append(block, static_cast<size_t>(n));
-    close(out[0]);
-    if (spawned != 0) return result;
+    }
+    close(writer.out);
+    if (writer.pid < 0) return result;
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(writer.pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+WriterResult RunWriter(const std::vector<std::string>& arguments, const std::string& faults = "") {
+    Writer writer = StartWriter(arguments, faults);
+    return FinishWriter(writer);
 }
 
 std::set<std::string> NamesIn(const std::string& directory) {
@@ -203,6 +239,34 @@ INSTANTIATE_TEST_SUITE_P(Writes, WriteFaults,
                                         NEWS,
                                         "No space left on device",
                                         ""},
+                             WriteFault{"AppendWithNoRoomToReserveIsNotStarted",
+                                        "NEWS.ASC",
+                                        {"append", NEW_LINES},
+                                        "fallocate:1:ENOSPC,write:1+:SHORT",
+                                        NEWS,
+                                        "No space left on device",
+                                        ""},
+                             WriteFault{"AppendOverTheQuotaIsNotStarted",
+                                        "NEWS.ASC",
+                                        {"append", NEW_LINES},
+                                        "fallocate:1:EDQUOT,write:1+:SHORT",
+                                        NEWS,
+                                        "Disk quota exceeded",
+                                        ""},
+                             WriteFault{"AppendWhereNothingCanBeReservedIsWritten",
+                                        "NEWS.ASC",
+                                        {"append", NEW_LINES},
+                                        "fallocate:1:95",  // EOPNOTSUPP
+                                        NEWS + NEW_LINES,
+                                        "",
+                                        ""},
+                             WriteFault{"AppendThatCannotBeCutBackIsBlanked",
+                                        "NEWS.ASC",
+                                        {"append", NEW_LINES},
+                                        "write:1:SHORT,write:2:ENOSPC,ftruncate:1:EIO",
+                                        NEWS + std::string(12, ' ') + "\r\n",
+                                        "No space left on device",
+                                        ""},
                              // A list replaced through its fixed temporary.
                              WriteFault{"TemporaryNotCreated",
                                         "IGM.DAT",
@@ -270,6 +334,87 @@ INSTANTIATE_TEST_SUITE_P(Writes, WriteFaults,
                                         ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Whether the file grows past `size` within the seconds.
+bool WaitForGrowth(const std::string& path, size_t size, double seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        if (fs::file_size(path, error) > size && !error) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// Appends the bytes as the door game does: one write on an append-mode descriptor, no lock.
+void AppendWithoutLock(const std::string& path, const std::string& bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0) << path;
+    EXPECT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+}
+
+// A writer that takes no lock (the door game) appends its line behind the first half of an append
+// whose rest fails seconds later: that line stays whole, and the failed half becomes a blank line.
+TEST(AppendFaults, ALineAppendedBehindAFailedAppendStaysWhole) {
+    BoardDir dir;
+    WriteFile(dir, "NEWS.ASC", NEWS);
+    const std::string path = dir.path + "/NEWS.ASC";
+    Writer writer = StartWriter({"append", path, NEW_LINES}, "write:1:SHORT,write:2:ENOSPC/3000");
+    ASSERT_TRUE(WaitForGrowth(path, NEWS.size()));
+    const std::string door = "a line of the door game\r\n";
+    AppendWithoutLock(path, door);
+    WriterResult result = FinishWriter(writer);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find(path + ": No space left on device"), std::string::npos) << result.output;
+    EXPECT_EQ(ReadFile(dir, "NEWS.ASC"), NEWS + std::string(12, ' ') + "\r\n" + door);
+}
+
+// A lock that another process holds on a range of the file, as an open file description lock.
+struct HeldLock {
+    int fd = -1;
+    bool held = false;
+    HeldLock(const std::string& path, long long start, long long length) {
+        fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = start;
+        lock.l_len = length;
+        held = fd >= 0 && fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    }
+    ~HeldLock() {
+        if (fd >= 0) close(fd);
+    }
+};
+
+constexpr long long APPEND_LOCK_BYTE = 1LL << 62;  // the byte every append locks, as the guide says
+
+// An append waits a few seconds for the lock another node holds, then fails naming the file and
+// the reason, with nothing written.
+TEST(AppendLock, ALockHeldTooLongFailsTheAppendNamingTheFile) {
+    BoardDir dir;
+    WriteFile(dir, "NEWS.ASC", NEWS);
+    const std::string path = dir.path + "/NEWS.ASC";
+    HeldLock lock(path, APPEND_LOCK_BYTE, 1);
+    ASSERT_TRUE(lock.held) << strerror(errno);
+    WriterResult result = RunWriter({"append", path, NEW_LINES});
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find(path + ": held by another process"), std::string::npos) << result.output;
+    EXPECT_EQ(ReadFile(dir, "NEWS.ASC"), NEWS);
+}
+
+// A lock on the file's bytes, as a reader may take one, does not stand in the way of an append.
+TEST(AppendLock, ALockOnTheFilesBytesLetsTheAppendThrough) {
+    BoardDir dir;
+    WriteFile(dir, "NEWS.ASC", NEWS);
+    const std::string path = dir.path + "/NEWS.ASC";
+    HeldLock lock(path, 0, 1 << 20);
+    ASSERT_TRUE(lock.held) << strerror(errno);
+    WriterResult result = RunWriter({"append", path, NEW_LINES});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(ReadFile(dir, "NEWS.ASC"), NEWS + NEW_LINES);
+}
+
 // The setup program reports a failed write of the new list with the file and the system's reason,
 // leaves the old list as it was and no IGM.TMP behind, and installs when asked again.
 TEST(SetupWriteFaults, TheListStaysAsItWasUntilItsReplacementIsComplete) {
@@ -314,6 +459,123 @@ TEST(ModuleWriteFaults, ARecordThatCannotBeSavedIsLeftAsItWas) {
     EXPECT_EQ(ReadFile(dir, DataFileName(board, "PLAYERS.DAT")), before);
     EXPECT_EQ(ReadFile(dir, "TimeLeft.1"), board.timeLeft);
 }
+
+// With a file size limit (`ulimit -f`) the write that would pass it fails like any other: the visit
+// ends in order with status 0, the file it went to is left as it was, and the watch point's socket
+// is gone. Two writes meet the limit: the start-up's save of a record that lies past it, and a
+// news line in the Lair (the caller dies there) that would take the news file past it.
+struct SizeLimitCase {
+    const char* name;
+    bool recordPastTheLimit;  // else the news line
+};
+
+void PrintTo(const SizeLimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FileSizeLimit : public ::testing::TestWithParam<SizeLimitCase> {};
+
+TEST_P(FileSizeLimit, EndsTheVisitInOrderAndTearsNothing) {
+    const SizeLimitCase& c = GetParam();
+    Board board = DefaultBoard();
+    UseLineMode(board, DEVICE_MODE);
+    board.players[0].sex = "F";
+    board.players[0].moduleData = " ABCDE*   123(";   // both doors open
+    const int others = c.recordPastTheLimit ? 4 : 0;  // in front of the caller's record
+    for (int i = 1; i <= others; ++i) {
+        PlayerSpec other;
+        other.name = "Other " + std::to_string(i);
+        board.players.insert(board.players.begin(), other);
+    }
+    BoardDir dir = MakeBoard(board);
+    std::string news;
+    while (news.size() < 2000)
+        news += "an old line of the news\r\n";
+    WriteFile(dir, board.newsFile, news);
+    const std::string players = ReadFile(dir, DataFileName(board, "PLAYERS.DAT"));
+    const size_t callerRecord = static_cast<size_t>(others) * PLAYER_RECORD_BYTES;
+
+    RunOptions options = Options({"N1"}, DEVICE_MODE);
+    UseFakeTime(options, "+0 x10");  // the handlers' pauses pass quickly
+    options.fileSizeLimit = c.recordPastTheLimit ? static_cast<long long>(callerRecord) + 40
+                                                 : static_cast<long long>(news.size()) + 10;
+    Session run = StartGravden(dir, options);
+    if (!c.recordPastTheLimit) {
+        ASSERT_TRUE(WalkToTheLair(run));
+        TypeKeys(run, CALLER, "T");
+    }
+    ExitResult end = WaitForExit(run, 15);
+    ASSERT_TRUE(end.exited) << "signal " << end.signal;
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(ReadFile(dir, board.newsFile), news);
+    if (c.recordPastTheLimit) {
+        EXPECT_EQ(ReadFile(dir, DataFileName(board, "PLAYERS.DAT")), players);
+    }
+    EXPECT_FALSE(fs::exists(dir.path + "/gravden-node1.sock"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FileSizeLimit,
+                         ::testing::Values(SizeLimitCase{"RecordPastTheLimit", true},
+                                           SizeLimitCase{"NewsLinePastTheLimit", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The diagnosis log takes a line whole or not at all: a write the disk cuts short is completed,
+// and a line whose rest finds no room, or for which no room can be reserved, is left out; the lines
+// before and after it stand whole. The diagnoses are those of a data directory that is missing.
+struct LogFaultCase {
+    const char* name;
+    const char* faults;  // GRAVDEN_FAULTS on the log
+    int linesLost;       // of those the run writes without faults
+};
+
+void PrintTo(const LogFaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DiagnosisLogFaults : public ::testing::TestWithParam<LogFaultCase> {};
+
+// The lines of a GRAVDEN_LOG after a run that fails to start on a board without its data
+// directory, with the faults given.
+std::string LogOfAFailedStart(const std::string& faults) {
+    Board board = DefaultBoard();
+    UseLineMode(board, LOCAL_MODE);
+    BoardDir dir = MakeBoard(board);
+    Board moved = board;
+    moved.dataDirectory = "nowhere/";
+    WriteFile(dir, HostConfigName(1), HostConfigBytes(moved));
+    RunOptions options = Options({"N1"}, LOCAL_MODE);
+    UseFakeTime(options, "+0 x10");
+    options.environment.push_back("GRAVDEN_LOG=" + dir.path + "/named.log");
+    if (!faults.empty()) UseFaults(options, faults);
+    Session run = StartGravden(dir, options);
+    EXPECT_TRUE(WaitForExit(run, 10).exited);
+    return ReadFile(dir, "named.log");
+}
+
+TEST_P(DiagnosisLogFaults, ALogLineIsWholeOrAbsent) {
+    const LogFaultCase& c = GetParam();
+    const std::string whole = LogOfAFailedStart("");
+    const std::string logged = LogOfAFailedStart(c.faults);
+    const int lines = Occurrences(whole, "\n");
+    ASSERT_GT(lines, 1) << whole;
+    EXPECT_EQ(Occurrences(logged, "\n"), lines - c.linesLost) << logged;
+    EXPECT_TRUE(logged.empty() || logged.back() == '\n') << logged;
+    for (size_t from = 0; from < logged.size();) {
+        const size_t end = logged.find('\n', from);
+        const std::string line = logged.substr(from, end - from);
+        EXPECT_NE(line.find(" node 1 gravden: "), std::string::npos) << "torn: " << Printable(line);
+        EXPECT_EQ(line.size() > 19 ? line.substr(19, 6) : "", " node ") << Printable(line);
+        from = end == std::string::npos ? logged.size() : end + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, DiagnosisLogFaults,
+    ::testing::Values(LogFaultCase{"LineCutShortIsCompleted", "write:1:SHORT:named.log", 0},
+                      LogFaultCase{"LineWhoseRestFailsIsLeftOut",
+                                   "write:1:SHORT:named.log,write:2:ENOSPC:named.log", 1},
+                      LogFaultCase{"LineWithNoRoomIsLeftOut", "fallocate:1:ENOSPC:named.log", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A small tmpfs of the test's own, mounted over a directory; unmounted when it goes.
 struct SmallFileSystem {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/appending.h"
 #include "platform/console_view.h"
 #include "platform/standard_descriptors.h"
 #include "platform/text_codec.h"
@@ -78,14 +79,15 @@ std::string LogLine(const std::string& utf8) {
 }
 
 // Appends the line in one write: on a file opened for appending, lines of nodes sharing the file
-// never mix. The fixed name in a shared directory is never followed as a link, and no log waits
-// for a reader (a FIFO planted at the name).
+// never mix, and a line the disk has no room for is left out whole (AppendWhole). No lock is taken:
+// a note for the sysop never waits for another node. The fixed name in a shared directory is never
+// followed as a link, and no log waits for a reader (a FIFO planted at the name).
 void AppendToLog(const char* path, bool followLinks, const std::string& utf8) {
     const int flags =
         O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
     const int fd = open(path, flags, 0666);
     if (fd < 0) return;
-    WriteAll(fd, LogLine(utf8));
+    [[maybe_unused]] const int failure = AppendWhole(fd, LogLine(utf8));  // has nowhere to go
     close(fd);
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/appending.h"
 #include "platform/fault.h"
 
 namespace {
@@ -475,23 +476,13 @@ void WriteWholeFile(const std::string& path, std::string_view bytes, bool durabl
     CloseFile(file);
 }
 
-// O_APPEND makes the kernel put each write at the end in one step, so lines of nodes never mix. A
-// write the disk cuts short is completed; when the rest cannot be written the file is cut back to
-// where this append began, so the lines are there whole or not at all.
+// O_APPEND makes the kernel put each write at the end in one step, so the lines of nodes on one
+// machine never mix; the lock orders them on a shared filesystem whose client splits a write. The
+// lock goes with the close, which on such a filesystem comes after its client has sent the bytes on.
 void AppendToFile(const std::string& path, std::string_view bytes) {
     FileHandle file = OpenOrCreateShared(path, O_WRONLY | O_APPEND, "open for appending");
-    const size_t done = WriteAllOrFail(file, bytes);
-    if (done < bytes.size()) {
-        const int reason = errno;
-        if (done > 0) {
-            const off_t end = lseek(file.fd, 0, SEEK_CUR);  // after an append: the end of these bytes
-            if (end >= static_cast<off_t>(done)) {
-                int ignored = ftruncate(file.fd, end - static_cast<off_t>(done));
-                (void)ignored;  // the fault reported is the write's
-            }
-        }
-        RaiseWithReason(reason, "append to", file.path);
-    }
+    LockForAppend(file);
+    if (const int reason = AppendWhole(file.fd, bytes)) RaiseWithReason(reason, "append to", file.path);
     CloseFile(file);
 }
 

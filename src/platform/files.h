@@ -1,5 +1,6 @@
 // The DOS file services the programs use, on file descriptors. Shared files are opened without
-// locks. Every failing operation raises a RuntimeFault carrying the system's reason.
+// locks; an append takes a lock of its own for the moment of its write (AppendToFile). Every failing
+// operation raises a RuntimeFault carrying the system's reason.
 //
 // New shared files (created by appending, or by replacing a missing file) get the mode 0666 less
 // the umask and the group of their directory; made by root, the directory's owner as well, so the
@@ -89,8 +90,10 @@ void ReplaceFile(const std::string& path, std::string_view bytes, const std::str
 // but not the directory it lies in): then the existing regular file at the name, never a link, is
 // rewritten in place instead, its old bytes put back if the write fails part-way, and flushed.
 void ReplaceOrRewriteFile(const std::string& path, std::string_view bytes);
-// Appends the bytes with one write on an append-mode descriptor, so the lines of two nodes never
-// mix; they arrive whole or not at all. A missing file is created as a new shared file.
+// Appends the bytes with one write on an append-mode descriptor, under the append lock
+// (appending.h), so the lines of two nodes never mix, also on a shared filesystem whose locks reach
+// every machine. They arrive whole or not at all, and a failure takes away nothing another writer
+// appended. A missing file is created as a new shared file.
 void AppendToFile(const std::string& path, std::string_view bytes);
 // Opens for appending (creating an empty shared file when missing) and closes again.
 void TouchForAppend(const std::string& path);

@@ -73,6 +73,8 @@ void SignalsInstall() {
     if (sigaction(SIGINT, nullptr, &interrupt) == 0 && interrupt.sa_handler != SIG_IGN)
         SetAction(SIGINT, OnTermination);
     SetAction(SIGPIPE, SIG_IGN);
+    // A write past the file size limit then fails with EFBIG and takes the orderly way out.
+    SetAction(SIGXFSZ, SIG_IGN);
 }
 
 void SignalsEndWithinGrace() {
@@ -101,6 +103,7 @@ void SignalsResetForTest() {
     SetAction(SIGTERM, SIG_DFL);
     SetAction(SIGINT, SIG_DFL);
     SetAction(SIGPIPE, SIG_DFL);
+    SetAction(SIGXFSZ, SIG_DFL);
     if (signalState.wakeRead >= 0) close(signalState.wakeRead);
     if (signalState.wakeWrite >= 0) close(signalState.wakeWrite);
     signalState.wakeRead = -1;

@@ -1,6 +1,7 @@
 // The host hangs a door up with SIGHUP, then SIGTERM, then SIGKILL. Those signals, and SIGINT unless
 // it was ignored when the program started, only mark the line as lost (never interrupting a write
-// half-way); SIGPIPE is ignored.
+// half-way); SIGPIPE is ignored, and so is SIGXFSZ: a write past the file size limit fails with
+// EFBIG like any other failed write.
 #pragma once
 
 void SignalsInstall();

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/appending.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/console_view.h"
@@ -27,6 +28,7 @@ inline void PlatformResetForTest() {
     DiagnosisResetForTest();
     RandomResetForTest();
     LastResortResetForTest();
+    AppendingResetForTest();
 }
 
 // A fixture that resets the platform before and after each test (after: a failed test leaves no

@@ -1,17 +1,18 @@
 // A preload library that makes chosen system calls fail, for tests of what the programs leave
 // behind when the disk fills up or a device fails. It changes nothing unless GRAVDEN_FAULTS is set.
 //
-//     GRAVDEN_FAULTS=<call>:<n>[+]:<reason>[:<name>][,<more rules>]
+//     GRAVDEN_FAULTS=<call>:<n>[+]:<reason>[/<ms>][:<name>][,<more rules>]
 //
 // The n-th call of <call> (counted from 1) fails with errno <reason>; with "+", that call and every
-// later one. Only calls on a path that contains <name> count; without a name, every call counts,
-// except that calls on descriptors count only for regular files (writes to a terminal or a pipe
-// never do). The reason SHORT makes a write take half of its bytes (rounded down) instead of
-// failing, and a read give half of the bytes it got (rounded up, so only the end of the file gives
+// later one. With "/<ms>" the call first waits that many milliseconds (reason 0 only waits), so a
+// test can act while a program is in the middle of a write. Only calls on a path that contains <name> count;
+// without a name, every call counts, except that calls on descriptors count only for regular files (writes to
+// a terminal or a pipe never do). The reason SHORT makes a write take half of its bytes (rounded down)
+// instead of failing, and a read give half of the bytes it got (rounded up, so only the end of the file gives
 // none). Reasons are errno names (ENOSPC, EIO, EACCES, ...) or numbers.
 //
-// Calls: write, pwrite, pread, fsync, ftruncate (on descriptors), open (the path opened), rename (either
-// path), iconv_open (the two code set names, as "<to>/<from>").
+// Calls: write, pwrite, pread, fsync, ftruncate, fallocate (on descriptors), open (the path opened), rename
+// (either path), iconv_open (the two code set names, as "<to>/<from>").
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <iconv.h>
@@ -34,6 +35,7 @@ struct Rule {
     long n;          // the call that fails, from 1
     bool onward;     // and every later one
     int reason;      // errno, or SHORT_TRANSFER
+    long delay;      // milliseconds the failing call waits first
     char name[128];  // part of the path that counts, or empty
     long seen;       // matching calls so far
 };
@@ -53,7 +55,8 @@ int ReasonNamed(const char* name) {
     };
     static const Named known[] = {{"SHORT", SHORT_TRANSFER}, {"ENOSPC", ENOSPC}, {"EIO", EIO},
                                   {"EACCES", EACCES},        {"EPERM", EPERM},   {"EROFS", EROFS},
-                                  {"EDQUOT", EDQUOT},        {"ENOENT", ENOENT}, {"EINVAL", EINVAL}};
+                                  {"EDQUOT", EDQUOT},        {"ENOENT", ENOENT}, {"EINVAL", EINVAL},
+                                  {"EFBIG", EFBIG}};
     for (const Named& k : known)
         if (strcmp(k.name, name) == 0) return k.value;
     return atoi(name);
@@ -83,6 +86,9 @@ void ParseFaults() {
         text = TakeField(text, rule.name, sizeof rule.name);
         rule.n = atol(number);
         rule.onward = number[0] != '\0' && number[strlen(number) - 1] == '+';
+        char* slash = strchr(reason, '/');
+        rule.delay = slash != nullptr ? atol(slash + 1) : 0;
+        if (slash != nullptr) *slash = '\0';
         rule.reason = ReasonNamed(reason);
         rule.seen = 0;
         if (rule.call[0] != '\0' && rule.n > 0) ++faults.count;
@@ -106,7 +112,9 @@ int FaultFor(const char* call, const char* path, const char* otherPath = nullptr
         Rule& rule = faults.rules[i];
         if (strcmp(rule.call, call) != 0 || !Counts(rule, path, otherPath)) continue;
         ++rule.seen;
-        if (reason == 0 && (rule.seen == rule.n || (rule.onward && rule.seen > rule.n))) reason = rule.reason;
+        if (rule.seen != rule.n && !(rule.onward && rule.seen > rule.n)) continue;
+        if (rule.delay > 0) usleep(static_cast<useconds_t>(rule.delay) * 1000);
+        if (reason == 0) reason = rule.reason;
     }
     return reason;
 }
@@ -224,6 +232,20 @@ int ftruncate(int fd, off_t length) {
 
 int ftruncate64(int fd, off_t length) {
     return ftruncate(fd, length);
+}
+
+int fallocate(int fd, int mode, off_t offset, off_t length) {
+    int reason = FaultForDescriptor("fallocate", fd);
+    if (reason > 0) {
+        errno = reason;
+        return -1;
+    }
+    static auto next = Next<int (*)(int, int, off_t, off_t)>("fallocate");
+    return next(fd, mode, offset, length);
+}
+
+int fallocate64(int fd, int mode, off_t offset, off_t length) {
+    return fallocate(fd, mode, offset, length);
 }
 
 int rename(const char* from, const char* to) {

@@ -8,6 +8,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -239,6 +240,12 @@ std::vector<char*> CStrings(std::vector<std::string>& words) {
     signal(SIGPIPE, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
     signal(SIGINT, SIG_DFL);  // as a host starts a door, whatever the test run ignores
+    signal(SIGXFSZ, SIG_DFL);
+    if (options.fileSizeLimit >= 0) {
+        const rlim_t bytes = static_cast<rlim_t>(options.fileSizeLimit);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

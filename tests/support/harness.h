@@ -85,6 +85,9 @@ struct RunOptions {
     // LINE_TELNET only: the harness asks the client for character mode before the program starts.
     // Off, the client stays in line mode unless the program started asks for it itself.
     bool harnessAsksCharacterMode = true;
+    // The file size limit of the program in bytes (RLIMIT_FSIZE, what `ulimit -f` sets in blocks),
+    // or -1 for the harness's own.
+    long long fileSizeLimit = -1;
     // The caller's screen takes UTF-8, as a terminal does that the host runs with
     // GRAVDEN_CHARSET=UTF-8; otherwise it takes CP437.
     bool callerUtf8 = false;

@@ -29,6 +29,7 @@
 #include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
 #include "module/terminal/terminal_state.h"
+#include "platform/appending.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/console_view.h"
@@ -36,6 +37,7 @@
 #include "platform/fault.h"
 #include "platform/last_resort.h"
 #include "platform/node_argument.h"
+#include "platform/serial.h"
 #include "platform/signals.h"
 #include "platform/watch_point.h"
 
@@ -183,6 +185,17 @@ void MainLoop() {
     }
 }
 
+namespace {
+
+// Between the tries of an append waiting for another node's lock: the caller's hang-up ends the
+// visit there as in every other wait, and the tick goes on.
+void AppendWaitSafePoint() {
+    if (PortInUse() && SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
+    SafePoint();
+}
+
+}  // namespace
+
 int RunModuleProgram(int argc, char** argv) {
     TerminalReset();
     VisitReset();
@@ -194,6 +207,7 @@ int RunModuleProgram(int argc, char** argv) {
     LastResortSetProgram("gravden");
     SignalsInstall();
     SignalsEndWithinGrace();
+    SetAppendWaitCheck(AppendWaitSafePoint);
     return RunToProgramEnd([argc, argv] {
         StartUp(argc, argv);
         MainLoop();
