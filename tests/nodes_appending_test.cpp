@@ -1,6 +1,12 @@
 // Several nodes appending at the same moment to the news file and the ShadeLog: every line stays
 // whole. Half the callers are killed in the Lair (a news entry each), half defeat Grave Shade and
-// leave words in the ShadeLog, all released at once, for a few rounds.
+// leave words in the ShadeLog, all released at once, for a few rounds. And one node's append that
+// fails half-way, or waits for a lock, takes nothing from the others and holds no caller.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +14,8 @@
 #include "support/board.h"
 #include "support/harness.h"
 #include "support/visit.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -136,6 +144,89 @@ TEST(NodesAppending, NewsAndShadeLogLinesStayWhole) {
         news.erase(line);
     for (const auto& [line, count] : news)
         ADD_FAILURE() << "unexpected line (" << count << "x): " << Printable(line);
+}
+
+// The line a node's death writes into the news, with its separator.
+std::string DeathEntry(int node) {
+    return "`$" + Name(node) + " `@was `%killed `@by the heartless `%G`7r`8ave `%S`7h`8ade.\r\n" + SEPARATOR +
+           "\r\n";
+}
+
+// Whether the file grows past `size` within the seconds.
+bool WaitForGrowth(const std::string& path, size_t size, double seconds = 10) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code error;
+        if (fs::file_size(path, error) > size && !error) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// Node 1's death goes into the news half-way, and the rest fails two seconds later (the disk is
+// full); meanwhile node 2 dies too. Node 2's entry stands whole in the news, and nothing of node
+// 1's: its half is taken back without taking node 2's lines with it.
+TEST(NodesAppending, AnAppendThatFailsHalfWayLeavesTheOtherNodesEntryWhole) {
+    Board board = FightersBoard();
+    BoardDir dir = MakeBoard(board);
+    WriteNodeFiles(dir, board);
+    const std::string news = dir.path + "/" + board.newsFile;
+    RunOptions failing = Options({"N1"});
+    UseFaults(failing, "write:1:SHORT:NEWS.ASC,write:2:ENOSPC/2000:NEWS.ASC");
+    std::vector<Session> runs;
+    runs.push_back(StartGravden(dir, failing));
+    runs.push_back(StartVisit(dir, DRIVER_MODE, "N3"));  // odd nodes are killed
+    for (Session& run : runs)
+        ASSERT_TRUE(WaitForPause(run));
+    for (const char* key : {"x", "E", "T", "O"})
+        AllCommand(runs, key);
+    TypeKeys(runs[0], CALLER, "T");
+    ASSERT_TRUE(WaitForGrowth(news, 0)) << "node 1 wrote nothing";
+    const int pauses = PauseCount(runs[1]);
+    TypeKeys(runs[1], CALLER, "T");
+    ASSERT_TRUE(WaitUntil(
+        runs[1], [&] { return PauseCount(runs[1]) > pauses; }, 15));
+    TypeKeys(runs[1], CALLER, "x");
+    for (Session& run : runs) {
+        ExitResult end = WaitForExit(run, 15);
+        ASSERT_TRUE(end.exited);
+        EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_EQ(Printable(ReadFile(dir, board.newsFile)), Printable(DeathEntry(3)));
+}
+
+// While another process holds the news file's append lock, a caller dies in the Lair and hangs
+// up: the visit ends at once through the way out, without waiting out the lock and failing.
+TEST(NodesAppending, AHangUpEndsTheVisitWhileAnAppendWaitsForTheLock) {
+    Board board = FightersBoard();
+    BoardDir dir = MakeBoard(board);
+    WriteNodeFiles(dir, board);
+    const int fd = open((dir.path + "/" + board.newsFile).c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 1LL << 62;  // the byte every append locks
+    lock.l_len = 1;
+    ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+    RunOptions options = Options({"N1"});
+    options.environment.push_back("GRAVDEN_LOG=" + dir.path + "/named.log");
+    Session run = StartGravden(dir, options);
+    ASSERT_TRUE(WaitForPause(run));
+    for (const char* key : {"x", "E", "T", "O"})
+        ASSERT_TRUE(Command(run, key));
+    TypeKeys(run, CALLER, "T");
+    // The death's texts reach the caller from inside the wait for the lock.
+    ASSERT_TRUE(WaitForText(run, CALLER, "struck by her poisonous venom."));
+    HangUp(run);
+    ExitResult end = WaitForExit(run, 10);
+    close(fd);
+    ASSERT_TRUE(end.exited);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(ReadFile(dir, board.newsFile), "");
+    EXPECT_EQ(ReadFile(dir, "named.log"), "") << "the append failed instead";
+    const std::string players = ReadFile(dir, DataFileName(board, "PLAYERS.DAT"));
+    EXPECT_EQ(players.substr(36 + 12, 1), " ") << "the caller is still marked inside";
 }
 
 }  // namespace

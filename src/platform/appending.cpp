@@ -13,7 +13,6 @@
 
 #include "platform/clock.h"
 #include "platform/fault.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -118,13 +117,13 @@ void TakeBack(int fd, const std::vector<Piece>& pieces) {
 
 }  // namespace
 
-void LockForAppend(const FileHandle& file) {
+void LockForAppend(int fd, const std::string& path) {
     const double deadline = MonotonicSeconds() + APPEND_LOCK_SECONDS;
     long step = FIRST_STEP_NANOSECONDS;
-    while (!TryLock(file.fd)) {
-        if (errno != EAGAIN && errno != EACCES) RaiseSystemFault("lock for appending", file.path);
+    while (!TryLock(fd)) {
+        if (errno != EAGAIN && errno != EACCES) RaiseSystemFault("lock for appending", path);
         if (MonotonicSeconds() >= deadline)
-            RaiseFault("lock for appending " + file.path + ": held by another process for " +
+            RaiseFault("lock for appending " + path + ": held by another process for " +
                        std::to_string(static_cast<int>(APPEND_LOCK_SECONDS)) + " seconds");
         if (appending.waitCheck != nullptr) appending.waitCheck();
         PauseNanoseconds(step);

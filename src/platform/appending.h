@@ -3,9 +3,8 @@
 // and an append that fails never takes away what another writer put there.
 #pragma once
 
+#include <string>
 #include <string_view>
-
-struct FileHandle;
 
 // How long an append waits for the lock another node holds before it fails.
 constexpr double APPEND_LOCK_SECONDS = 5;
@@ -13,12 +12,12 @@ constexpr double APPEND_LOCK_SECONDS = 5;
 // the way of a lock that a reader, or the door game, takes on the file's data.
 constexpr long long APPEND_LOCK_OFFSET = 1LL << 62;
 
-// Takes the exclusive append lock on the open file: an open file description lock where the
-// system has them, else a process lock. It is tried in short steps (never a blocking wait), with
-// the wait check called between them, and goes with the last descriptor of the open file. Raises a
-// RuntimeFault naming the file and the reason when it is not had within APPEND_LOCK_SECONDS or the
-// system refuses it.
-void LockForAppend(const FileHandle& file);
+// Takes the exclusive append lock on the open file `fd` (`path` names it in a fault): an open file
+// description lock where the system has them, else a process lock. It is tried in short steps (never a
+// blocking wait), with the wait check called between them, and goes with the last descriptor of the open
+// file. Raises a RuntimeFault naming the file and the reason when it is not had within APPEND_LOCK_SECONDS or
+// the system refuses it.
+void LockForAppend(int fd, const std::string& path);
 
 // Called between the steps of a wait for the append lock; it may raise to end the wait (the module
 // ends the visit there once the caller has hung up). Null: no check.

@@ -481,7 +481,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes, bool durabl
 // lock goes with the close, which on such a filesystem comes after its client has sent the bytes on.
 void AppendToFile(const std::string& path, std::string_view bytes) {
     FileHandle file = OpenOrCreateShared(path, O_WRONLY | O_APPEND, "open for appending");
-    LockForAppend(file);
+    LockForAppend(file.fd, file.path);
     if (const int reason = AppendWhole(file.fd, bytes)) RaiseWithReason(reason, "append to", file.path);
     CloseFile(file);
 }

@@ -187,9 +187,10 @@ void MainLoop() {
 
 namespace {
 
-// Between the tries of an append waiting for another node's lock: the caller's hang-up ends the
-// visit there as in every other wait, and the tick goes on.
+// Between the tries of an append waiting for another node's lock: the caller gets what was shown
+// so far, the caller's hang-up ends the visit there as in every other wait, and the tick goes on.
 void AppendWaitSafePoint() {
+    SerialFlush();
     if (PortInUse() && SerialCarrierLost()) EndVisit(VISIT_CARRIER_LOST);
     SafePoint();
 }
