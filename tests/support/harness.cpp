@@ -295,10 +295,12 @@ bool DrainInto(int& fd, Screen& screen) {
 void Reap(Session& run) {
     if (run.ended || run.pid <= 0) return;
     int status = 0;
-    pid_t got = waitpid(run.pid, &status, WNOHANG);
+    rusage usage{};
+    pid_t got = wait4(run.pid, &status, WNOHANG, &usage);
     if (got == run.pid) {
         run.ended = true;
         run.waitStatus = status;
+        run.peakKilobytes = usage.ru_maxrss;
         run.endedAt = Clock::now();
     }
 }
@@ -397,6 +399,7 @@ Session& Session::operator=(Session&& other) noexcept {
     stderrText = std::move(other.stderrText);
     ended = other.ended;
     waitStatus = other.waitStatus;
+    peakKilobytes = other.peakKilobytes;
     started = other.started;
     endedAt = other.endedAt;
     return *this;

@@ -138,6 +138,7 @@ struct Session {
     std::string stderrText;  // everything written to standard error
     bool ended = false;      // the process has been reaped
     int waitStatus = 0;      // as waitpid gave it, once ended
+    long peakKilobytes = 0;  // the program's largest resident set, once ended by itself
     std::chrono::steady_clock::time_point started;
     std::chrono::steady_clock::time_point endedAt;
 
