@@ -224,7 +224,11 @@ TEST(CallerKeys, KeysTypedAtTheConsoleDuringAStallNeverReachTheShell) {
     // The node has read the "?" once the line holds nothing more for it; from then on it is in the
     // send and reads no key until the line takes output again.
     ASSERT_TRUE(WaitUntil(run, [&] { return BytesWaitingOn(run.lineSlaveFd) == 0; }));
-    TypeKeys(run, CONSOLE, "echo typed at the console\r");
+    const std::string typed = "echo typed at the console\r";
+    TypeKeys(run, CONSOLE, typed);
+    // The keys have reached the terminal before the node is told to end (unless the node, not in
+    // the send after all, took them as keys: then none is left either way).
+    WaitUntil(run, [&] { return BytesWaitingOn(shell) >= static_cast<int>(typed.size()); });
     SendSignal(run, SIGTERM);
     ExitResult end = WaitForExit(run, 5);
     ASSERT_FALSE(end.timedOut);
