@@ -15,7 +15,8 @@ constexpr const char* USAGE =
     "\n"
     "Grave Shade's Den, an add-on adventure for Mazoria. Mazoria starts it in its\n"
     "own directory, which holds the node's MAZORIA, MODEM and TimeLeft files, with\n"
-    "the node number after N (N0 for a single-node board). Exit status: always 0.\n"
+    "the node number after N (N0 for a single-node board). A visit's exit status\n"
+    "is always 0.\n"
     "\n"
     "  --check N<node>  run in the node's directory as the node's user, before the\n"
     "                   first caller: reads every file the node uses and says, one\n"
@@ -25,8 +26,10 @@ constexpr const char* USAGE =
     "Environment:\n"
     "  GRAVDEN_COM1..GRAVDEN_COM4  serial devices of ports 1-4 (/dev/ttyS0-3)\n"
     "  GRAVDEN_TELNET   0: no telnet handling; 1: double 255 on any line\n"
-    "  GRAVDEN_CHARSET  UTF-8: the caller's line carries UTF-8 (default CP437)\n"
-    "  GRAVDEN_LOG      a file that every diagnosis is also appended to\n"
+    "  GRAVDEN_CHARSET  UTF-8 (or UTF8): the caller's line carries UTF-8 (default\n"
+    "                   CP437)\n"
+    "  GRAVDEN_LOG      a file that every diagnosis is appended to (in place of\n"
+    "                   GRAVDEN.LOG where no system log listens)\n"
     "\n"
     "See gravden(6).\n";
 
