@@ -47,6 +47,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/serial.h"
+#include "platform/temporary_directory.h"
 
 namespace {
 
@@ -118,9 +119,7 @@ void RemoveDataDirectory() {
 // The board's data directory; every input rewrites its files.
 const std::string& DataDirectory() {
     if (dataDirectory.empty()) {
-        char pattern[] = "/tmp/gravden-den-fuzz-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) abort();
-        dataDirectory = std::string(pattern) + "/";
+        dataDirectory = MakeTemporaryDirectory("den-fuzz") + "/";
         atexit(RemoveDataDirectory);
         WriteWholeFile(dataDirectory + "Modulex.dat", DefaultMessages());
     }

@@ -75,13 +75,54 @@ short_lines() {
     '
 }
 
-# Runs a preset's tests; fails when ctest fails.
+# A test run leaves the machine as it found it. The tests' temporaries go to a directory of the
+# run's own, which must be empty after each preset's tests; the machine's account files must be as
+# they were, and no ended program may have left libfaketime's semaphore and segment in /dev/shm.
+RUN_TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/gravden-test-run.XXXXXX")
+FAKETIME_BEFORE="$RUN_TMPDIR.faketime"
+trap 'rm -rf "$RUN_TMPDIR" "$RUN_TMPDIR.status" "$FAKETIME_BEFORE"' EXIT
+ACCOUNT_FILES="/etc/passwd /etc/group /etc/shadow /etc/gshadow"
+accounts() { cat $ACCOUNT_FILES 2>/dev/null | cksum; }
+# libfaketime's segments of processes that are gone.
+faketime_left() {
+    for segment in /dev/shm/faketime_shm_*; do
+        [ -e "$segment" ] || continue
+        kill -0 "${segment##*_}" 2>/dev/null || echo "$segment"
+    done | sort
+}
+ACCOUNTS_BEFORE=$(accounts)
+
+# Fails when the tests just run left a trace.
+#     check_no_trace <preset>
+check_no_trace() {
+    left=$(find "$RUN_TMPDIR" -mindepth 1 -maxdepth 2 | head -n 20)
+    if [ -n "$left" ]; then
+        echo "the $1 tests left these in their temporary directory:" >&2
+        echo "$left" >&2
+        exit 1
+    fi
+    if [ "$(accounts)" != "$ACCOUNTS_BEFORE" ]; then
+        echo "the $1 tests changed the machine's account files ($ACCOUNT_FILES)" >&2
+        exit 1
+    fi
+    shm=$(faketime_left | comm -13 "$FAKETIME_BEFORE" -)
+    if [ -n "$shm" ]; then
+        echo "the $1 tests left libfaketime's shared memory of ended programs:" >&2
+        echo "$shm" >&2
+        exit 1
+    fi
+}
+
+# Runs a preset's tests with the run's own temporary directory; fails when ctest fails or the
+# tests left a trace.
 run_tests() {
-    status_file=$(mktemp)
-    { ctest --preset "$1" -j "$JOBS" 2>&1; echo $? >"$status_file"; } | short_lines
+    status_file="$RUN_TMPDIR.status"
+    faketime_left >"$FAKETIME_BEFORE"
+    { TMPDIR="$RUN_TMPDIR" ctest --preset "$1" -j "$JOBS" 2>&1; echo $? >"$status_file"; } | short_lines
     status=$(cat "$status_file")
     rm -f "$status_file"
     [ "$status" = 0 ]
+    check_no_trace "$1"
 }
 
 build default build

@@ -16,12 +16,14 @@
 // group, with its umask, in its working directory, with the TCP connection of the Debian telnet
 // client as standard input and output. The harness asks that client nothing, so the visit can be
 // played only if the guide's start of a node asks for character mode.
-// The board's user and group are real (the guide makes them) and are removed afterwards.
+// The board's user and group are made by the guide's own commands, in a private view of /etc that
+// goes with the test (PrivateEtc): the machine's account files are never changed.
 #include <fcntl.h>
 #include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
-#include <sys/file.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,12 +31,15 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/temporary_directory.h"
 #include "support/board.h"
 #include "support/harness.h"
 #include "support/setup_session.h"
@@ -97,27 +102,67 @@ std::string ShellQuoted(const std::string& text) {
     return quoted;
 }
 
-// The user and group left by an earlier run that was killed go; a real account of that name
-// stops the test, which would otherwise take it over.
-bool BoardAccountFree() {
-    if (passwd* user = getpwnam(BOARD_USER)) {
-        if (!std::string(user->pw_dir).starts_with("/tmp/")) return false;
-        std::system("userdel mazoria 2>/dev/null");
+// The machine's /etc as this process and its children see it from construction to destruction:
+// a mount namespace of the test's own, in which /etc is an overlay whose changes go to a tmpfs of
+// that namespace. The guide's groupadd, useradd and usermod change only that view, so the machine's
+// account files stay as they were and runs on one machine cannot meet; nothing is left to remove.
+struct PrivateEtc {
+    std::string scratch;        // the tmpfs's mount point, an empty directory outside the namespace
+    int machineMounts = -1;     // the machine's mount namespace, to go back to
+    int workingDirectory = -1;  // the current directory, which going back resets
+    std::string failure;        // why there is no private view, or ""
+
+    PrivateEtc() {
+        scratch = MakeTemporaryDirectory("etc");
+        machineMounts = open("/proc/self/ns/mnt", O_RDONLY | O_CLOEXEC);
+        workingDirectory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (machineMounts < 0 || workingDirectory < 0) {
+            failure = std::string("cannot keep the current mount namespace: ") + strerror(errno);
+        } else if (unshare(CLONE_NEWNS) != 0) {
+            failure = std::string("unshare(CLONE_NEWNS): ") + strerror(errno);
+            Forget();
+        } else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            failure = std::string("making the mounts private: ") + strerror(errno);
+        } else if (mount("tmpfs", scratch.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "mode=0755") != 0) {
+            failure = std::string("tmpfs: ") + strerror(errno);
+        } else {
+            std::filesystem::create_directory(scratch + "/upper");
+            std::filesystem::create_directory(scratch + "/work");
+            const std::string layers =
+                "lowerdir=/etc,upperdir=" + scratch + "/upper,workdir=" + scratch + "/work";
+            if (mount("overlay", "/etc", "overlay", 0, layers.c_str()) != 0)
+                failure = std::string("an overlay on /etc: ") + strerror(errno);
+        }
     }
+    ~PrivateEtc() {
+        if (machineMounts >= 0) {
+            if (setns(machineMounts, CLONE_NEWNS) != 0)
+                std::abort();  // the rest of the run would see the copy
+            close(machineMounts);
+        }
+        if (workingDirectory >= 0) {
+            [[maybe_unused]] int back = fchdir(workingDirectory);
+            close(workingDirectory);
+        }
+        rmdir(scratch.c_str());
+    }
+    PrivateEtc(const PrivateEtc&) = delete;
+    PrivateEtc& operator=(const PrivateEtc&) = delete;
+
+    // Still in the machine's namespace: nothing to go back to.
+    void Forget() {
+        close(machineMounts);
+        machineMounts = -1;
+    }
+};
+
+// An account of the board's name that the machine has (left by an older run of this test, say)
+// goes from the private view only; true when the name is then free.
+bool BoardAccountFree() {
+    if (getpwnam(BOARD_USER) != nullptr) std::system("userdel mazoria 2>/dev/null");
     if (getgrnam(BOARD_USER) != nullptr) std::system("groupdel mazoria 2>/dev/null");
     return getpwnam(BOARD_USER) == nullptr && getgrnam(BOARD_USER) == nullptr;
 }
-
-struct AccountsRemoved {
-    ~AccountsRemoved() { std::system("userdel mazoria 2>/dev/null; groupdel mazoria 2>/dev/null"); }
-};
-
-// One run at a time on the machine: the accounts are the machine's.
-struct MachineLock {
-    int fd = open("/tmp/gravden-hosting-guide.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    MachineLock() { flock(fd, LOCK_EX); }
-    ~MachineLock() { close(fd); }
-};
 
 // The value of `key=` in a unit file.
 std::string UnitValue(const std::string& unit, const std::string& key) {
@@ -167,9 +212,10 @@ TEST(HostingGuide, FromAFreshMachineToACallerInTheDen) {
     }
     if (!RunShell("[ \"$(printf \"\\260\" | luit -c -encoding CP437)\" = \"\u2591\" ]"))
         GTEST_SKIP() << "this luit has no CP437 (the old one of x11-utils): install the luit package";
-    MachineLock lock;
-    if (!BoardAccountFree()) GTEST_SKIP() << "this machine has an account named mazoria";
-    AccountsRemoved removeAccounts;
+    PrivateEtc etc;
+    if (!etc.failure.empty())
+        GTEST_SKIP() << "no private view of /etc for the guide's accounts: " << etc.failure;
+    if (!BoardAccountFree()) GTEST_SKIP() << "this machine has an account named mazoria that is in use";
 
     // The fresh machine below a temporary root, with Mazoria installed in /srv/mazoria.
     BoardDir root;

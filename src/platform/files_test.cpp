@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/fault.h"
+#include "platform/temporary_directory.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -23,8 +24,7 @@ namespace fs = std::filesystem;
 struct TempDir {
     std::string path;
     TempDir() {
-        char pattern[] = "/tmp/gravden-files-XXXXXX";
-        path = mkdtemp(pattern);
+        path = MakeTemporaryDirectory("files");
     }
     ~TempDir() { fs::remove_all(path); }
     std::string operator/(const std::string& name) const { return path + "/" + name; }

@@ -16,6 +16,7 @@
 #include "platform/last_resort.h"
 #include "platform/serial.h"
 #include "platform/signals.h"
+#include "platform/temporary_directory.h"
 #include "platform/watch_point.h"
 
 inline void PlatformResetForTest() {
@@ -43,9 +44,7 @@ struct PlatformTest : ::testing::Test {
 struct PlatformDirTest : PlatformTest {
     void SetUp() override {
         PlatformTest::SetUp();
-        char pattern[] = "/tmp/gravden-platform-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = MakeTemporaryDirectory("platform");
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         unsetenv("GRAVDEN_LOG");

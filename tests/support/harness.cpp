@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "support/screen.h"
@@ -292,12 +293,31 @@ bool DrainInto(int& fd, Screen& screen) {
     return got;
 }
 
+// libfaketime keeps a semaphore and a shared memory segment named after the first process it ran in
+// and removes them when that process exits normally; a program that is killed, or ends through
+// _exit, leaves them in /dev/shm. They go here, while the ended program is not yet reaped, so its
+// pid (and so the names) cannot be another process's yet.
+void ForgetFakeClock(pid_t endedButNotReaped) {
+    const std::string id = std::to_string(endedButNotReaped);
+    unlink(("/dev/shm/sem.faketime_sem_" + id).c_str());
+    unlink(("/dev/shm/faketime_shm_" + id).c_str());
+}
+
+// Waits for the process's end (with WNOHANG: only looks), removes what libfaketime left of it and
+// reaps it, with its resource use when asked; true when it was reaped.
+bool ReapProcess(pid_t pid, int options, int& status, rusage* usage = nullptr) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT | options) != 0 || info.si_pid != pid)
+        return false;
+    ForgetFakeClock(pid);
+    return wait4(pid, &status, 0, usage) == pid;
+}
+
 void Reap(Session& run) {
     if (run.ended || run.pid <= 0) return;
     int status = 0;
     rusage usage{};
-    pid_t got = wait4(run.pid, &status, WNOHANG, &usage);
-    if (got == run.pid) {
+    if (ReapProcess(run.pid, WNOHANG, status, &usage)) {
         run.ended = true;
         run.waitStatus = status;
         run.peakKilobytes = usage.ru_maxrss;
@@ -357,13 +377,14 @@ void KillAndReap(Session& run) {
     if (run.pid > 0 && !run.ended) {
         kill(run.pid, SIGKILL);
         int status = 0;
-        waitpid(run.pid, &status, 0);
+        ReapProcess(run.pid, 0, status);
         run.ended = true;
         run.waitStatus = status;
     }
     if (run.clientPid > 0) {
         kill(run.clientPid, SIGKILL);
-        waitpid(run.clientPid, nullptr, 0);
+        int status = 0;
+        ReapProcess(run.clientPid, 0, status);
         run.clientPid = -1;
     }
     CloseFd(run.lineFd);

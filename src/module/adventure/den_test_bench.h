@@ -20,6 +20,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/serial.h"
+#include "platform/temporary_directory.h"
 #include "platform/text_codec.h"
 
 struct DenTestBench {
@@ -37,8 +38,7 @@ struct DenTestBench {
         KeyboardResetForTest();
         SerialResetForTest();
         RandomScriptForTest({});
-        char pattern[] = "/tmp/gravden-den-XXXXXX";
-        directory = std::string(mkdtemp(pattern)) + "/";
+        directory = MakeTemporaryDirectory("den") + "/";
         visit.DataPath = directory;
         visit.NewsFile = directory + "NEWS.ASC";
         int output[2];

@@ -11,13 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/temporary_directory.h"
+
 struct TestDir {
     std::string path;      // ends in "/"
     std::string previous;  // the current directory before EnterDirectory, or ""
 
     TestDir() {
-        char pattern[] = "/tmp/gravden-data-XXXXXX";
-        path = std::string(mkdtemp(pattern)) + "/";
+        path = MakeTemporaryDirectory("data") + "/";
     }
     ~TestDir() {
         if (!previous.empty()) std::filesystem::current_path(previous);

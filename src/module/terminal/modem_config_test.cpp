@@ -63,13 +63,13 @@ TEST(ParseModemConfig, FewerThanNineItemsIsAFault) {
 int ReadModemConfigInChild(const std::string& modemFile, std::string& firstRow) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return -1;
+    TestDir dir;  // the parent's, removed once the child has ended
     pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
         int nowhere = open("/dev/null", O_WRONLY);
         dup2(nowhere, STDIN_FILENO);  // write-only: not a line the driver can use
         dup2(nowhere, STDOUT_FILENO);
-        TestDir dir;
         dir.EnterDirectory();
         dir.Write("MODEM.4", modemFile);
         visit.NodeNumber = 4;
