@@ -78,9 +78,13 @@ short_lines() {
 # A test run leaves the machine as it found it. The tests' temporaries go to a directory of the
 # run's own, which must be empty after each preset's tests; the machine's account files must be as
 # they were, and no ended program may have left libfaketime's semaphore and segment in /dev/shm.
-RUN_TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/gravden-test-run.XXXXXX")
-FAKETIME_BEFORE="$RUN_TMPDIR.faketime"
-trap 'rm -rf "$RUN_TMPDIR" "$RUN_TMPDIR.status" "$FAKETIME_BEFORE"' EXIT
+RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/gravden-test-run.XXXXXX")
+trap 'rm -rf "$RUN_DIR"' EXIT
+# Open to all like /tmp: some tests run programs as the board's user or as nobody.
+chmod 755 "$RUN_DIR"
+RUN_TMPDIR="$RUN_DIR/tmp"
+mkdir -m 1777 "$RUN_TMPDIR"
+FAKETIME_BEFORE="$RUN_DIR/faketime-before"
 ACCOUNT_FILES="/etc/passwd /etc/group /etc/shadow /etc/gshadow"
 accounts() { cat $ACCOUNT_FILES 2>/dev/null | cksum; }
 # libfaketime's segments of processes that are gone.
@@ -116,7 +120,7 @@ check_no_trace() {
 # Runs a preset's tests with the run's own temporary directory; fails when ctest fails or the
 # tests left a trace.
 run_tests() {
-    status_file="$RUN_TMPDIR.status"
+    status_file="$RUN_DIR/status"
     faketime_left >"$FAKETIME_BEFORE"
     { TMPDIR="$RUN_TMPDIR" ctest --preset "$1" -j "$JOBS" 2>&1; echo $? >"$status_file"; } | short_lines
     status=$(cat "$status_file")

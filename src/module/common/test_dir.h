@@ -17,9 +17,7 @@ struct TestDir {
     std::string path;      // ends in "/"
     std::string previous;  // the current directory before EnterDirectory, or ""
 
-    TestDir() {
-        path = MakeTemporaryDirectory("data") + "/";
-    }
+    TestDir() { path = MakeTemporaryDirectory("data") + "/"; }
     ~TestDir() {
         if (!previous.empty()) std::filesystem::current_path(previous);
         std::filesystem::remove_all(path);
