@@ -76,25 +76,38 @@ short_lines() {
 }
 
 # A test run leaves the machine as it found it. The tests' temporaries go to a directory of the
-# run's own, which must be empty after each preset's tests; the machine's account files must be as
-# they were, and no ended program may have left libfaketime's semaphore and segment in /dev/shm.
+# run's own, which must be empty after each preset's tests, and the machine's account files must be
+# as they were. As root, each preset's tests also get a /dev/shm of their own, which must be empty
+# at their end (a killed program must not leave libfaketime's semaphore and segment behind); other
+# runs on the machine then cannot be mistaken for this one.
 RUN_DIR=$(mktemp -d "${TMPDIR:-/tmp}/gravden-test-run.XXXXXX")
 trap 'rm -rf "$RUN_DIR"' EXIT
 # Open to all like /tmp: some tests run programs as the board's user or as nobody.
 chmod 755 "$RUN_DIR"
 RUN_TMPDIR="$RUN_DIR/tmp"
 mkdir -m 1777 "$RUN_TMPDIR"
-FAKETIME_BEFORE="$RUN_DIR/faketime-before"
 ACCOUNT_FILES="/etc/passwd /etc/group /etc/shadow /etc/gshadow"
 accounts() { cat $ACCOUNT_FILES 2>/dev/null | cksum; }
-# libfaketime's segments of processes that are gone.
-faketime_left() {
-    for segment in /dev/shm/faketime_shm_*; do
-        [ -e "$segment" ] || continue
-        kill -0 "${segment##*_}" 2>/dev/null || echo "$segment"
-    done | sort
-}
 ACCOUNTS_BEFORE=$(accounts)
+PRIVATE_SHM=0
+if [ "$(id -u)" = 0 ] && unshare --mount --propagation private true 2>/dev/null; then
+    PRIVATE_SHM=1
+fi
+
+# Runs the command with the run's TMPDIR (and as root its own /dev/shm, whose contents at the end
+# go to $RUN_DIR/shm-left).
+in_run() {
+    if [ "$PRIVATE_SHM" = 1 ]; then
+        RUN_DIR="$RUN_DIR" TMPDIR="$RUN_TMPDIR" unshare --mount --propagation private sh -c '
+            mount -t tmpfs -o mode=1777 tmpfs /dev/shm || exit 1
+            "$@"
+            status=$?
+            ls -A /dev/shm >"$RUN_DIR/shm-left"
+            exit $status' sh "$@"
+    else
+        TMPDIR="$RUN_TMPDIR" "$@"
+    fi
+}
 
 # Fails when the tests just run left a trace.
 #     check_no_trace <preset>
@@ -109,20 +122,17 @@ check_no_trace() {
         echo "the $1 tests changed the machine's account files ($ACCOUNT_FILES)" >&2
         exit 1
     fi
-    shm=$(faketime_left | comm -13 "$FAKETIME_BEFORE" -)
-    if [ -n "$shm" ]; then
-        echo "the $1 tests left libfaketime's shared memory of ended programs:" >&2
-        echo "$shm" >&2
+    if [ -s "$RUN_DIR/shm-left" ]; then
+        echo "the $1 tests left these in /dev/shm:" >&2
+        cat "$RUN_DIR/shm-left" >&2
         exit 1
     fi
 }
 
-# Runs a preset's tests with the run's own temporary directory; fails when ctest fails or the
-# tests left a trace.
+# Runs a preset's tests; fails when ctest fails or the tests left a trace.
 run_tests() {
     status_file="$RUN_DIR/status"
-    faketime_left >"$FAKETIME_BEFORE"
-    { TMPDIR="$RUN_TMPDIR" ctest --preset "$1" -j "$JOBS" 2>&1; echo $? >"$status_file"; } | short_lines
+    { in_run ctest --preset "$1" -j "$JOBS" 2>&1; echo $? >"$status_file"; } | short_lines
     status=$(cat "$status_file")
     rm -f "$status_file"
     [ "$status" = 0 ]
