@@ -132,7 +132,7 @@ check_no_trace() {
 # Runs a preset's tests; fails when ctest fails or the tests left a trace.
 run_tests() {
     status_file="$RUN_DIR/status"
-    { in_run ctest --preset "$1" -j "$JOBS" 2>&1; echo $? >"$status_file"; } | short_lines
+    { code=0; in_run ctest --preset "$1" -j "$JOBS" 2>&1 || code=$?; echo "$code" >"$status_file"; } | short_lines
     status=$(cat "$status_file")
     rm -f "$status_file"
     [ "$status" = 0 ]
