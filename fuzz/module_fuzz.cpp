@@ -1,8 +1,9 @@
-// Feeds arbitrary bytes to every reader of a host file and to the output path. The first byte picks
-// the reader; the rest is the file. Faults a bad file raises are expected; anything else (a crash,
-// a sanitizer report, another exception) is a finding.
+// Feeds arbitrary bytes to every reader of a host file, to the output path and to the decoder of
+// the caller's line. The first byte picks the reader; the rest is the file or what the line brings. Faults a
+// bad file raises are expected; anything else (a crash, a sanitizer report, another exception) is a finding.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,13 @@
 #include "module/terminal/show.h"
 #include "module/terminal/status_line.h"
 #include "platform/fault.h"
+#include "platform/line_decoder.h"
 #include "platform/node_argument.h"
 
 namespace {
 
 void Read(uint8_t reader, std::string_view bytes) {
-    switch (reader % 9) {
+    switch (reader % 10) {
         case 0: {
             PlayerRecord record = ParsePlayerRecord(bytes);
             (void)FormatPlayerRecord(record);
@@ -52,6 +54,19 @@ void Read(uint8_t reader, std::string_view bytes) {
         case 7: {
             int node = 0;
             (void)NodeNumberFromCommandLine(bytes, node);
+            break;
+        }
+        case 9: {
+            // The caller's bytes, with telnet and UTF-8 both on, in two reads apart in time.
+            LineDecoder decoder;
+            decoder.utf8 = true;
+            std::string keys;
+            const size_t half = bytes.size() / 2;
+            LineDecode(decoder, bytes.substr(0, half), 0, keys);
+            LineDecode(decoder, bytes.substr(half), 0.01, keys);
+            LineDecodeExpire(decoder, 1, keys);
+            for (size_t end : decoder.sequenceEnds)
+                if (end > keys.size()) std::abort();  // a place beyond the keys
             break;
         }
         default:
