@@ -192,6 +192,7 @@ TEST(Spy, CommandLines) {
         {{"--help"}, 0, "Usage: gravden-spy N<node>"},
         {{"--version"}, 0, "gravden-spy "},
         {{}, 2, "Usage: gravden-spy N<node>"},
+        {{"N100"}, 2, "the node number in \"N100\" has more than two digits: the nodes are 0 to 99."},
         {{"n7"}, 1, "no node 7 to watch: " + dir.path + "/gravden-node7.sock: No such file or directory."},
     };
     for (const Case& c : cases) {

@@ -150,10 +150,16 @@ int Farewell(SpyLinkState state) {
 
 int RunSpy(int argc, char** argv) {
     if (AnswerProgramInfo(argc, argv, "gravden-spy", USAGE)) return 0;
-    if (!NodeNumberFromCommandLine(JoinedArguments(argc, argv), spy.node)) {
+    const std::string commandLine = JoinedArguments(argc, argv);
+    if (!NodeNumberFromCommandLine(commandLine, spy.node)) {
         std::fputs(USAGE, stderr);
         return 2;
     }
+    // As the module refuses it: N100 would otherwise watch node 10, another caller's node.
+    if (NodeNumberTooLong(commandLine))
+        return Say(
+            stderr,
+            "the node number in \"" + commandLine + "\" has more than two digits: the nodes are 0 to 99.", 2);
     spy.path = FullPath(WatchPointPath(spy.node));
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         return Say(stderr, "standard input and output must be the sysop's terminal.", 1);
