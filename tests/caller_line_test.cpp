@@ -189,6 +189,20 @@ TEST(CallerKeys, SigintEndsTheVisitInOrder) {
     EXPECT_EQ(RecordField(records[0], 37 + 12, 1), " ") << "flags character 13 is cleared on the way out";
 }
 
+// A host that starts the module with SIGINT ignored (as a shell does for a background program)
+// keeps it ignored: the visit goes on.
+TEST(CallerKeys, AnIgnoredSigintStaysIgnored) {
+    BoardDir dir = MakeBoard(DefaultBoard());
+    RunOptions options = Options({"N1"});
+    options.commandPrefix = {"sh", "-c", "trap '' INT; exec \"$0\" \"$@\""};
+    Session run = StartGravden(dir, options);
+    ASSERT_TRUE(WaitForPause(run));
+    SendSignal(run, SIGINT);
+    ASSERT_TRUE(Command(run, "\r"));
+    EXPECT_TRUE(Running(run));
+    ASSERT_TRUE(LeaveFromTheLobby(run));
+}
+
 // How many bytes the terminal holds for whoever reads it next.
 int BytesWaitingOn(int terminal) {
     int waiting = -1;

@@ -5,9 +5,9 @@
 #pragma once
 
 void SignalsInstall();
-// From now on the first SIGHUP, SIGTERM or SIGINT also starts a grace time of TERMINATION_GRACE seconds;
-// a program still running when it has passed ends through LastResort, whatever it was doing (a
-// write blocked on a line nobody reads, a handler that cannot finish).
+// From now on the first SIGHUP, SIGTERM or SIGINT also starts a grace time of TERMINATION_GRACE
+// seconds; a program still running when it has passed ends through LastResort, whatever it was
+// doing (a write blocked on a line nobody reads, a handler that cannot finish).
 constexpr double TERMINATION_GRACE = 0.9;
 void SignalsEndWithinGrace();
 // The program has ended in order: a grace time running out now must not cut its last steps.
