@@ -8,6 +8,9 @@
 #
 #     tests/distributed/glusterfs_test.sh <shared_board_test> [seconds]
 #
+# GRAVDEN_GLUSTER_CLIENT_OPTIONS adds options to both client mounts (say --direct-io-mode=enable
+# --attribute-timeout=0 --entry-timeout=0), to compare other mount modes by hand.
+#
 # Exit status 77 (skipped, the reason printed) where glusterd cannot run here: not root, no FUSE,
 # the GlusterFS packages missing, no namespaces.
 set -u
@@ -97,7 +100,8 @@ $GLUSTER volume start gv >/dev/null || fail "volume start"
 
 # Two clients in their default mode, as two machines would mount the volume.
 for n in 1 2; do
-    glusterfs --volfile-server="$ADDRESS" --volfile-id=gv -p "$WORK/pid/client$n" \
+    # shellcheck disable=SC2086  # the options are words
+    glusterfs ${GRAVDEN_GLUSTER_CLIENT_OPTIONS:-} --volfile-server="$ADDRESS" --volfile-id=gv -p "$WORK/pid/client$n" \
         -l "$WORK/log/client$n.log" "$WORK/m$n" || fail "mount $n"
 done
 for _ in $(seq 50); do
