@@ -50,11 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Nodes, NodeFiles, ::testing::Values(0, 12),
 // A hang-up in the middle of play saves what memory holds, with the inside mark cleared, and
 // leaves the time file as Mazoria wrote it.
 TEST(PlayerRecord, SighupInTheLobbySavesAndWritesNoTimeFile) {
-    Board board = DefaultBoard();
-    board.timeLeft = "30\r\n0\r\n";  // a form the module never writes
-    board.players[0].tail = "XY";
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DRIVER_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DRIVER_MODE, [&](Board& board) {
+        board.timeLeft = "30\r\n0\r\n";  // a form the module never writes
+        board.players[0].tail = "XY";
+    });
     ASSERT_TRUE(EnterTheDen(run));
     SendSignal(run, SIGHUP);
     ExitResult end = WaitForExit(run);

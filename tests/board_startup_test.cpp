@@ -84,10 +84,8 @@ constexpr int FLAGS_AT = 37;
 // The start-up save comes before the skill level is raised in memory: at the title pause the file
 // still holds the stored 0 with the inside mark set; the save before the first command writes 1.
 TEST(StartUpSave, KeepsTheStoredSkillLevelUntilTheNextSave) {
-    Board board = DefaultBoard();
-    board.players[0].skillLevel = "0";
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DRIVER_MODE);
+    auto [board, dir, run] =
+        StartDefaultVisit(DRIVER_MODE, [&](Board& board) { board.players[0].skillLevel = "0"; });
     ASSERT_TRUE(WaitForPause(run));
     std::string record = ReadPlayerRecords(dir, board).at(0);
     EXPECT_EQ(RecordField(record, 75, 2), "0 ");

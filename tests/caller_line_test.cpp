@@ -169,10 +169,9 @@ TEST(CallerKeys, AnArrowEndsAPauseAndIsNoCommand) {
 // Ctrl-C (SIGINT) ends a visit as SIGTERM does: the record saved with the mark cleared, no time
 // file, status 0.
 TEST(CallerKeys, SigintEndsTheVisitInOrder) {
-    Board board = DefaultBoard();
-    board.timeLeft = "30\r\n0\r\n";  // a form the module never writes, so a rewrite shows
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DRIVER_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DRIVER_MODE, [&](Board& board) {
+        board.timeLeft = "30\r\n0\r\n";  // a form the module never writes, so a rewrite shows
+    });
     ASSERT_TRUE(WaitForPause(run));
     ASSERT_TRUE(EnterRoom(run, "\r", "Lobby of the Lair"));
     std::vector<std::string> inside = ReadPlayerRecords(dir, board);
@@ -224,11 +223,8 @@ int BytesLeftOn(int terminal) {
 // waits in a send and reads no key; what the sysop types at the console meanwhile must not be left
 // for the sysop's shell when the node ends.
 TEST(CallerKeys, KeysTypedAtTheConsoleDuringAStallNeverReachTheShell) {
-    Board board = DefaultBoard();
-    UseLineMode(board, DEVICE_MODE);
-    board.modem.flowControl = 1;
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DEVICE_MODE);
+    auto [board, dir, run] =
+        StartDefaultVisit(DEVICE_MODE, [&](Board& board) { board.modem.flowControl = 1; });
     ASSERT_TRUE(WaitForPause(run));
     ASSERT_TRUE(Command(run, "\r"));
     // The shell's end of the console: it stays open after the node, as the sysop's shell does.

@@ -40,10 +40,7 @@ void ExpectStatusLine(const Screen& console) {
 
 // A local visit: no line; the console shows the title, the pause and the status line.
 TEST(Console, LocalVisitShowsTitlePauseAndStatusLine) {
-    Board board = DefaultBoard();
-    UseLineMode(board, LOCAL_MODE);
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, LOCAL_MODE);
+    auto [board, dir, run] = StartDefaultVisit(LOCAL_MODE);
     ASSERT_TRUE(WaitForPause(run, CONSOLE));
     EXPECT_EQ(TextAt(run.console, 14, 12, 58), "You get a sinking feeling as the elevator descends slowly,");
     EXPECT_EQ(CellAt(run.console, 14, 12).fg, 4);
@@ -54,10 +51,7 @@ TEST(Console, LocalVisitShowsTitlePauseAndStatusLine) {
 // With a serial device for the line, the console mirrors every row the caller sees, in the same
 // colours, and adds the status line below.
 TEST(Console, DeviceVisitMirrorsTheCallersScreen) {
-    Board board = DefaultBoard();
-    UseLineMode(board, DEVICE_MODE);
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DEVICE_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DEVICE_MODE);
     ASSERT_TRUE(WaitForPause(run, CALLER));
     ASSERT_TRUE(WaitForPause(run, CONSOLE));
     ASSERT_TRUE(WaitForText(run, CONSOLE, "^T = Chat"));
@@ -76,10 +70,7 @@ TEST(Console, DeviceVisitMirrorsTheCallersScreen) {
 
 // Keys typed at the console reach the program as the caller's would.
 TEST(Console, SysopsKeyEndsThePause) {
-    Board board = DefaultBoard();
-    UseLineMode(board, DEVICE_MODE);
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DEVICE_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DEVICE_MODE);
     ASSERT_TRUE(WaitForPause(run, CONSOLE));
     TypeKeys(run, CONSOLE, "x");
     EXPECT_TRUE(WaitForBytes(run, CALLER, PauseBytes() + "x\x1b[0;37;40m"));
@@ -87,10 +78,7 @@ TEST(Console, SysopsKeyEndsThePause) {
 
 // A key without a character, pressed at the console, ends the pause too and is not echoed.
 TEST(Console, ArrowKeyEndsThePause) {
-    Board board = DefaultBoard();
-    UseLineMode(board, DEVICE_MODE);
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DEVICE_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DEVICE_MODE);
     ASSERT_TRUE(WaitForPause(run, CONSOLE));
     PressConsoleKey(run, VTERM_KEY_UP);
     EXPECT_TRUE(WaitForBytes(run, CALLER, PauseBytes() + "\x1b[0;37;40m\b"));

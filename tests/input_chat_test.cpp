@@ -27,10 +27,7 @@ Place Find(const Screen& screen, const std::string& text) {
 }
 
 TEST(Chat, TheWalkFromKeyToBreakInToRedraw) {
-    Board board = DefaultBoard();
-    UseLineMode(board, DEVICE_MODE);
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DEVICE_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DEVICE_MODE);
     ASSERT_TRUE(WaitForPause(run, CALLER));
 
     // No chat can start at the pause: Ctrl-T is the key that ends it.

@@ -32,11 +32,8 @@ class KeyEcho : public ::testing::TestWithParam<EchoCase> {};
 TEST_P(KeyEcho, AtTheLobbyPrompt) {
     const EchoCase& c = GetParam();
     const LineMode mode = c.functionKey ? DEVICE_MODE : DRIVER_MODE;
-    Board board = DefaultBoard();
-    board.messages[253] = "`4No such command.";
-    UseLineMode(board, mode);
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, mode);
+    auto [board, dir, run] =
+        StartDefaultVisit(mode, [&](Board& board) { board.messages[253] = "`4No such command."; });
     ASSERT_TRUE(EnterTheDen(run));
     const size_t before = CallerBytes(run).size();
     if (c.functionKey) {
@@ -86,11 +83,10 @@ class YesNo : public ::testing::TestWithParam<YesNoCase> {};
 
 TEST_P(YesNo, BeforeTheShadeLog) {
     const YesNoCase& c = GetParam();
-    Board board = DefaultBoard();
-    board.players[0].moduleData = DOORS_OPEN;
-    board.shadeLog = true;
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DRIVER_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DRIVER_MODE, [&](Board& board) {
+        board.players[0].moduleData = DOORS_OPEN;
+        board.shadeLog = true;
+    });
     ASSERT_TRUE(ToTheShadeLogQuestion(run));
     for (const std::string& key : c.keys) {
         TypeKeys(run, CALLER, key);

@@ -45,12 +45,10 @@ class SerialDevice : public ::testing::TestWithParam<FlowCase> {};
 
 TEST_P(SerialDevice, RawWithItsFlowControlThenGivenBack) {
     const FlowCase& c = GetParam();
-    Board board = DefaultBoard();
-    UseLineMode(board, DEVICE_MODE);
-    board.modem.flowControl = c.flowControl;
-    board.timeLeft = "30,0\r\n";  // a form the module never writes, so the leave's rewrite shows
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DEVICE_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DEVICE_MODE, [&](Board& board) {
+        board.modem.flowControl = c.flowControl;
+        board.timeLeft = "30,0\r\n";  // a form the module never writes, so the leave's rewrite shows
+    });
     ASSERT_TRUE(WaitForPause(run, CALLER));
 
     termios open = ModesOf(run.lineSlaveFd);

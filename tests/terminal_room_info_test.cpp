@@ -109,9 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, PatientPages,
 // The name list is read when the list is asked for: one emptied meanwhile shows the title block,
 // the headings and one pause.
 TEST(PatientList, AnEmptyNameListShowsTheHeadingsAndOnePause) {
-    Board board = DefaultBoard();
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DRIVER_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DRIVER_MODE);
     ASSERT_TRUE(WalkToTheTerminal(run));
     WriteFile(dir, board.dataDirectory + "NAMELIST.DAT", "");
     const int before = PauseCount(run);

@@ -9,11 +9,10 @@
 namespace {
 
 TEST(TimeUp, OneMinuteLeftEndsAtTheFirstTick) {
-    Board board = DefaultBoard();
-    board.timeLeft = " 1 \r\n 0 \r\n";
-    board.messages[143] = "`@Your time is up!";
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, DRIVER_MODE);
+    auto [board, dir, run] = StartDefaultVisit(DRIVER_MODE, [&](Board& board) {
+        board.timeLeft = " 1 \r\n 0 \r\n";
+        board.messages[143] = "`@Your time is up!";
+    });
     ExitResult end = WaitForExit(run, 5);
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.status, 0);
@@ -26,11 +25,8 @@ TEST(TimeUp, OneMinuteLeftEndsAtTheFirstTick) {
 
 // On the console the clock field shows the new time before the visit ends.
 TEST(TimeUp, TwoMinutesLeftPlayGoesOn) {
-    Board board = DefaultBoard();
-    UseLineMode(board, LOCAL_MODE);
-    board.timeLeft = " 2 \r\n 0 \r\n";
-    BoardDir dir = MakeBoard(board);
-    Session run = StartVisit(dir, LOCAL_MODE);
+    auto [board, dir, run] =
+        StartDefaultVisit(LOCAL_MODE, [&](Board& board) { board.timeLeft = " 2 \r\n 0 \r\n"; });
     ASSERT_TRUE(WaitForPause(run, CONSOLE));
     ASSERT_TRUE(WaitUntil(
         run, [&] { return TextAt(run.console, 25, 55, 9) == "1:59     "; }, 3))

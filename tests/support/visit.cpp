@@ -1,6 +1,8 @@
 // Steps of a visit that the scenarios share.
 #include "support/visit.h"
 
+#include <utility>
+
 namespace {
 
 // A room prompt row as the screen shows it once the prompt is whole (blanks at the end trimmed).
@@ -38,6 +40,15 @@ int PauseCount(const Session& run) {
 
 Session StartVisit(const BoardDir& dir, LineMode mode, const std::string& argument) {
     return StartGravden(dir, Options({argument}, mode));
+}
+
+DefaultVisit StartDefaultVisit(LineMode mode, const std::function<void(Board&)>& edit) {
+    Board board = DefaultBoard();
+    UseLineMode(board, mode);
+    if (edit) edit(board);
+    BoardDir dir = MakeBoard(board);
+    Session run = StartVisit(dir, mode);
+    return DefaultVisit{std::move(board), std::move(dir), std::move(run)};
 }
 
 Session StartDenOn(const BoardDir& dir, const std::string& date) {

@@ -3,6 +3,7 @@
 // a key typed or a count taken before those bytes arrive races the program.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "support/board.h"
@@ -30,6 +31,17 @@ int PauseCount(const Session& run);
 
 // Starts gravden on the board, wired for the mode (the board must say the same: UseLineMode).
 Session StartVisit(const BoardDir& dir, LineMode mode, const std::string& argument = "N1");
+
+// A visit as most tests begin one: the default board in a directory of its own, gravden on it.
+struct DefaultVisit {
+    Board board;   // as written: the default board, wired for the mode, then edited
+    BoardDir dir;  // where it was written
+    Session run;   // gravden on it as node 1
+};
+
+// Writes the default board wired for the mode (UseLineMode), changed by `edit` when one is given,
+// and starts gravden on it as StartVisit does. Bind it as `auto [board, dir, run] = ...`.
+DefaultVisit StartDefaultVisit(LineMode mode, const std::function<void(Board&)>& edit = {});
 
 // Starts gravden on the board under faketime at the given date ("2026-12-09"), in driver mode.
 Session StartDenOn(const BoardDir& dir, const std::string& date);
