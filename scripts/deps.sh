@@ -8,7 +8,7 @@ set -e
 PROGRAMS="cmake g++ ninja-build pkg-config libncurses-dev"
 case "${1:-tests}" in
     programs) PACKAGES="$PROGRAMS" ;;
-    tests) PACKAGES="$PROGRAMS libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev faketime locales man-db telnet xinetd luit logrotate systemd dpkg-dev file lintian clang libclang-rt-14-dev glusterfs-server glusterfs-client iproute2" ;;
+    tests) PACKAGES="$PROGRAMS libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev faketime locales man-db telnet xinetd luit logrotate systemd dpkg-dev file lintian clang libclang-rt-14-dev glusterfs-server glusterfs-client sshfs openssh-server iproute2" ;;
     package) PACKAGES="$PROGRAMS dpkg-dev file lintian" ;;
     *) echo "usage: $0 [programs|tests|package]" >&2; exit 2 ;;
 esac

@@ -7,7 +7,7 @@
 // record whole and holding its visit's last save. How many records each mount still reads stale
 // right after the writers stop is printed, not judged: that is the mount's cache, not the nodes.
 //
-// Run by tests/distributed/glusterfs_test.sh, which sets up the filesystem and gives:
+// Run by tests/distributed/glusterfs_test.sh and sshfs_test.sh, which set up the filesystem and give:
 //   GRAVDEN_SHARED_MOUNTS   the board's directory as seen through each mount, "<one>:<two>"
 //   GRAVDEN_SHARED_TRUTH    the same directory where the server keeps it (read for the verdict)
 //   GRAVDEN_SHARED_SECONDS  how long the nodes go on starting rounds
@@ -230,7 +230,7 @@ TEST(SharedBoard, EveryLineAndEveryRecordWholeOnTwoClients) {
     const std::vector<std::string> mounts = Split(Env("GRAVDEN_SHARED_MOUNTS"), ':');
     const std::string truth = Env("GRAVDEN_SHARED_TRUTH");
     if (mounts.size() != MACHINES || truth.empty() || Env("GRAVDEN_SHARED_SECONDS").empty())
-        GTEST_SKIP() << "runs from tests/distributed/glusterfs_test.sh, on the mounts it makes";
+        GTEST_SKIP() << "runs from tests/distributed/glusterfs_test.sh or sshfs_test.sh, on their mounts";
     const double seconds = std::atof(Env("GRAVDEN_SHARED_SECONDS").c_str());
 
     // The data files, written once through the first mount; each machine's node files local.
