@@ -183,6 +183,26 @@ TEST(HostConfig, FullOfNulBytesIsShownAsItIs) {
     EXPECT_TRUE(LoggedTogether(dir, "Possible: DATA directory not found... please run Install.", ""));
 }
 
+// The hint blames the data directory only where it is missing: a missing node file or message
+// file in a data directory that is there is told by the fault's own line alone.
+TEST(DataDirectoryHint, OnlyWhenTheDirectoryIsMissing) {
+    struct Case {
+        const char* file;  // removed from the board
+        const char* reason;
+    };
+    for (const Case& c : {Case{"TimeLeft.1", "open TimeLeft.1: No such file or directory"},
+                          Case{"MODEM.1", "open MODEM.1: No such file or directory"},
+                          Case{"data/Modulex.dat", "open data/Modulex.dat: No such file or directory"}}) {
+        SCOPED_TRACE(c.file);
+        BoardDir dir = MakeBoard(DefaultBoard());
+        RemoveFile(dir, c.file);
+        Session run = StartGravden(dir, LoggedOptions(dir));
+        ASSERT_TRUE(WaitForExit(run, 10).exited);
+        EXPECT_TRUE(LoggedTogether(dir, c.reason, "")) << ReadFile(dir, "named.log");
+        EXPECT_FALSE(LoggedTogether(dir, "DATA directory not found", "")) << ReadFile(dir, "named.log");
+    }
+}
+
 // A node with almost no descriptors left fails at its first file; even when the handlers cannot
 // go on (the diagnosis itself needs a descriptor), the last word names the file and the reason.
 TEST(Descriptors, TooFewNameTheFileAndTheReason) {
