@@ -207,6 +207,10 @@ TEST(DataDirectoryHint, OnlyWhenTheDirectoryIsMissing) {
 // go on (the diagnosis itself needs a descriptor), the last word names the file and the reason.
 TEST(Descriptors, TooFewNameTheFileAndTheReason) {
     if (access("/usr/bin/prlimit", X_OK) != 0) GTEST_SKIP() << "needs prlimit (util-linux)";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP()
+        << "the sanitizers' own checks need descriptors (a pipe to probe memory) the limit leaves none for";
+#endif
     Board board = DefaultBoard();
     BoardDir dir = MakeBoard(board);
     RunOptions options = Options({"N1"});

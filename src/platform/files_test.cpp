@@ -143,6 +143,23 @@ TEST(Files, OnlyRegularFilesAreOpened) {
     }
 }
 
+// A name with a NUL byte names no file: the system would open the part before the NUL, which may
+// be another file. It is refused, and the fault shows the NUL as ^@ rather than ending there.
+TEST(Files, ANameWithANulByteIsRefused) {
+    TempDir dir;
+    WriteWholeFile(dir / "PLAYERS.DAT", "records");
+    const std::string name = dir / "PLAYERS.DAT" + std::string(1, '\0') + "NAMELIST.DAT";
+    const std::string expected = dir / "PLAYERS.DAT^@NAMELIST.DAT: the name holds a NUL byte";
+    const std::function<void()> operations[] = {
+        [&] { OpenForReading(name); },   [&] { ReadSmallFile(name); }, [&] { AppendToFile(name, "x"); },
+        [&] { ReplaceFile(name, "x"); }, [&] { DeleteFile(name); },
+    };
+    for (const auto& operation : operations)
+        EXPECT_NE(FaultOf(operation).find(expected), std::string::npos) << FaultOf(operation);
+    EXPECT_FALSE(FileExists(name));
+    EXPECT_EQ(ReadWholeFile(dir / "PLAYERS.DAT"), "records");
+}
+
 // A small file is read whole up to its bound; one byte more and it is damaged.
 TEST(Files, SmallFilesAreReadUpToTheirBound) {
     TempDir dir;
