@@ -12,10 +12,12 @@ timing gravden and then cat right after it, so both see the same load:
 2. The patient list of 999 players: from key 1 at the Information Center's prompt, through every
    page's pause, to the room's prompt after it, against cat moving the same screen bytes from a
    pipe onto the same kind of line (goal: at most 10 x cat).
-3. A room command ("?" at the Lobby) on a board of 10,000 players, the caller near the end, so the
-   save before the prompt scans almost the whole PLAYERS.DAT: key to prompt, against cat moving the
-   screen's bytes (goal: at most 2.5 x cat).
-4. Peak memory (maximum resident set, from the finished node's wait4 resource usage) of a visit whose
+3. A room command ("?" at the Lobby) on a board of 10,000 players, the caller's record the first,
+   the 5,000th and the 9,999th, so the save before the prompt scans PLAYERS.DAT up to it: key to
+   prompt, against cat moving the screen's bytes (goal: at most 2.5 x cat). Beside it the time of
+   reading PLAYERS.DAT up to the caller's record as cat reads (128 KiB at a time into one buffer),
+   the least that search can cost, and the ratio to that reading and cat's move together.
+4. Peak memory (maximum resident set, as /usr/bin/time gives it) of a visit whose
    NAMELIST.DAT is 1.5 GB, almost all of it a hole, with the caller on its last line, and of one
    where the caller is absent (goal: under 64 MB each).
 
@@ -23,12 +25,14 @@ Figures only: nothing here passes or fails. On a loaded machine, run it a few ti
 cores (`taskset -c 2,3 bench/board_speed.py`).
 """
 import os
+import pty
 import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
+import tty
 
 from line_speed import CORES, PAUSE_END, PROMPT_END, ROOT, Cat, Node, median, on_program_cores
 
@@ -154,14 +158,31 @@ def patient_list_figures(binary, rounds):
     return players, len(screen), median(times), median(cat_times), median(ratios)
 
 
-def command_figures(binary, rounds):
+def read_like_cat(path, length, buffer):
+    """Seconds to read the first `length` bytes of the file as cat reads: 128 KiB at a time into
+    one buffer."""
+    start = time.monotonic()
+    with open(path, "rb", buffering=0) as f:
+        done = 0
+        while done < length:
+            got = f.readinto(buffer)
+            if not got:
+                break
+            done += got
+    return time.monotonic() - start
+
+
+def command_figures(binary, rounds, caller):
+    """Also the time of reading PLAYERS.DAT up to the caller's record beside each command, the
+    least any save's search from record 1 can cost."""
     players = 10000
-    board = make_board(players, players - 1)
-    times, cat_times, ratios = [], [], []
+    board = make_board(players, caller)
+    times, cat_times, ratios, reading = [], [], [], []
+    buffer = bytearray(128 * 1024)
     try:
         node = Node(binary, board, 1)
         node.enter()
-        cat = LargeCat()
+        cat = Cat()
         screen = node.command("?")
         cat.move(screen)
         for _ in range(rounds * 10):
@@ -174,11 +195,26 @@ def command_figures(binary, rounds):
             times.append(wall)
             cat_times.append(cat_wall)
             ratios.append(wall / cat_wall)
+            reading.append(read_like_cat(f"{board}/data/PLAYERS.DAT", caller * 240, buffer))
         cat.end()
         node.end()
     finally:
         shutil.rmtree(board, ignore_errors=True)
-    return players, len(screen), median(times), median(cat_times), median(ratios)
+    return (players, len(screen), median(times), median(cat_times), median(ratios)), median(reading)
+
+
+class TimedNode(Node):
+    """A node started under /usr/bin/time, which reports the node's own peak memory: a child of
+    this script would start with the script's memory counted as its own."""
+
+    def __init__(self, binary, board, report):
+        self.master, slave = pty.openpty()
+        tty.setraw(slave)
+        self.run = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report, binary, "N1"], cwd=board,
+                                    stdin=slave, stdout=slave, stderr=subprocess.DEVNULL,
+                                    start_new_session=True, env=dict(os.environ, TERM="xterm"))
+        os.close(slave)
+        self.received = b""
 
 
 def peak_memory(binary, caller_present):
@@ -194,13 +230,17 @@ def peak_memory(binary, caller_present):
         huge.seek(0, os.SEEK_END)
         huge.write(last)
     try:
-        node = Node(binary, board, 1)
+        report = f"{board}/peak"
+        node = TimedNode(binary, board, report)
         if caller_present:
             node.read_until(PAUSE_END, seconds=120)
-        os.close(node.master)  # the host hangs up
-        _, _, usage = os.wait4(node.run.pid, 0)  # this visit's own figures, not the script's
-        node.run.returncode = 0
-        return usage.ru_maxrss * 1024
+            os.close(node.master)  # the host hangs up
+            node.run.wait(timeout=120)
+        else:
+            node.run.wait(timeout=120)  # the visit ends by itself once the list is searched through
+            os.close(node.master)
+        with open(report) as figures:
+            return int(figures.read().split()[-1]) * 1024
     finally:
         shutil.rmtree(board, ignore_errors=True)
 
@@ -222,7 +262,12 @@ def main():
         sys.exit(f"no gravden at {binary}; build it first")
     report("start-up", start_up_figures(binary, rounds), 3, "in both files, read by cat")
     report("patient list", patient_list_figures(binary, rounds), 10, "on the screen, moved by cat")
-    report("room command", command_figures(binary, rounds), 2.5, "on the screen, moved by cat")
+    for caller in (1, 5000, 9999):
+        figures, reading = command_figures(binary, rounds, caller)
+        report(f"room command, the caller's record {caller}", figures, 2.5, "on the screen, moved by cat")
+        wall, cat_wall = figures[2], figures[3]
+        print(f"  reading PLAYERS.DAT up to the caller as cat does: {reading * 1e3:.2f} ms; "
+              f"{wall / (cat_wall + reading):.2f} x cat's move and that reading together")
     for present, what in ((True, "the caller on its last line"), (False, "the caller absent")):
         peak = peak_memory(binary, present)
         print(f"peak memory, 1.5 GB NAMELIST.DAT with {what}: {peak / 2**20:.1f} MB (goal < 64 MB)")
