@@ -22,6 +22,21 @@
 
 namespace {
 
+// The name list's search, its game name or a mark for the fault it raised.
+std::string NameOrFault(std::string_view bytes, size_t block) {
+    try {
+        return FindGameName(bytes, "John Caller", block);
+    } catch (const RuntimeFault&) {
+        return "\x01 fault";
+    }
+}
+
+// The search gives one answer however the reads cut the list into blocks.
+void SearchNameList(std::string_view bytes) {
+    const size_t block = 1 + (bytes.empty() ? 0 : static_cast<unsigned char>(bytes.back()) % 32);
+    if (NameOrFault(bytes, block) != NameOrFault(bytes, std::string_view::npos)) __builtin_trap();
+}
+
 void Read(uint8_t reader, std::string_view bytes) {
     switch (reader % 10) {
         case 0: {
@@ -30,7 +45,7 @@ void Read(uint8_t reader, std::string_view bytes) {
             break;
         }
         case 1:
-            (void)FindGameName(bytes, "John Caller");
+            SearchNameList(bytes);
             break;
         case 2:
             (void)ParseItemTables(bytes);
