@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/golden.h"
 #include "support/harness.h"
 #include "support/visit.h"
 
@@ -67,17 +68,15 @@ TEST(DenStatus, ShowsTheFiguresAndStoresTheCodesUpperCased) {
             c.weaponLine,
             c.defenseLine,
         };
-        for (size_t i = 0; i < rows.size(); ++i) {
-            int row = 1 + static_cast<int>(i);
-            EXPECT_EQ(RowText(run.caller, row), rows[i]) << c.name << ", row " << row;
-        }
-        int pauseRow = c.markLine.empty() ? 15 : 16;
-        if (!c.markLine.empty()) {
-            EXPECT_EQ(RowText(run.caller, 13), c.markLine) << c.name;
-        }
-        EXPECT_EQ(RowText(run.caller, pauseRow - 2), "") << c.name;
-        EXPECT_EQ(RowText(run.caller, pauseRow - 1), "") << c.name;
-        EXPECT_EQ(RowText(run.caller, pauseRow), std::string(20, ' ') + PAUSE_TEXT) << c.name;
+        std::vector<GoldenRow> golden;
+        for (size_t i = 0; i < rows.size(); ++i)
+            golden.push_back({1 + static_cast<int>(i), rows[i]});
+        const int pauseRow = c.markLine.empty() ? 15 : 16;
+        if (!c.markLine.empty()) golden.push_back({13, c.markLine});
+        golden.push_back({pauseRow - 2, ""});
+        golden.push_back({pauseRow - 1, ""});
+        golden.push_back({pauseRow, PAUSE_TEXT, 21});
+        EXPECT_TRUE(ScreenMatches(run.caller, golden)) << c.name;
         ASSERT_TRUE(Command(run, "x")) << c.name;
         EXPECT_TRUE(ScreenHolds(run.caller, "Location: Lobby of the Lair")) << c.name;
         ASSERT_TRUE(LeaveFromTheLobby(run)) << c.name;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/golden.h"
 #include "support/harness.h"
 #include "support/visit.h"
 
@@ -22,10 +23,10 @@ const std::string DATE = "2026-12-09";  // today's mark is "9"
 // The rows from `first` on, as the caller sees them.
 void ExpectRows(const Session& run, int first, const std::vector<std::string>& rows,
                 const std::string& what) {
-    for (size_t i = 0; i < rows.size(); ++i) {
-        int row = first + static_cast<int>(i);
-        EXPECT_EQ(RowText(run.caller, row), rows[i]) << what << ", row " << row;
-    }
+    std::vector<GoldenRow> golden;
+    for (size_t i = 0; i < rows.size(); ++i)
+        golden.push_back({first + static_cast<int>(i), rows[i]});
+    EXPECT_TRUE(ScreenMatches(run.caller, golden)) << what;
 }
 
 // The prompt's two rows below the room's last rule.
@@ -63,11 +64,13 @@ TEST(DenWalk, EveryRoomEveryDoorAndBackOutThroughTheElevator) {
     Session run = StartDenOn(dir, DATE);
 
     ASSERT_TRUE(WaitForPause(run));
-    EXPECT_EQ(RowText(run.caller, 14),
-              "     │ │ │ You get a sinking feeling as the elevator descends slowly, │ │ │");
+    EXPECT_TRUE(ScreenMatches(
+        run.caller, {
+                        {14, "│ │ │ You get a sinking feeling as the elevator descends slowly, │ │ │", 6},
+                        {22, ""},
+                        {23, PAUSE_TEXT, 21},
+                    }));
     EXPECT_TRUE(ScreenHolds(run.caller, "one above it. The Grave Shade's Den approaches and your"));
-    EXPECT_EQ(RowText(run.caller, 22), "");
-    EXPECT_EQ(RowText(run.caller, 23), std::string(20, ' ') + PAUSE_TEXT);
 
     ASSERT_TRUE(Command(run, "x"));
     ASSERT_TRUE(InRoom(run, "Lobby of the Lair"));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/board.h"
+#include "support/golden.h"
 #include "support/screen.h"
 
 namespace {
@@ -81,4 +82,24 @@ TEST(Harness, MegabytesInOneFeed) {
     ScreenFeed(screen, bytes);
     EXPECT_EQ(RowText(screen, 24), "█▒ the end");
     EXPECT_EQ(screen.raw.size(), bytes.size());
+}
+
+// A screen golden holds only when every row is as given: the text at its column with blanks before
+// and after it, and the colour of its first character that is not a blank.
+TEST(ScreenGolden, EachRowsTextColumnAndColourMustHold) {
+    Screen screen = MakeScreen(25, 80, true);
+    ScreenFeed(screen, "\x1b[1;1H\x1b[0;31mRed\x1b[2;5H\x1b[1;33mYellow \xdb\x1b[3;1H  \x1b[0;32mGreen");
+    EXPECT_TRUE(
+        ScreenMatches(screen, {{1, "Red", 1, 4}, {2, "Yellow █", 5, 14}, {3, "  Green", 1, 2}, {4, ""}}));
+    struct Case {
+        const char* what;
+        GoldenRow row;
+    };
+    const Case wrong[] = {
+        {"another text", {1, "Rex"}},           {"part of the row", {2, "Yellow", 5}},
+        {"another column", {2, "Yellow █", 4}}, {"another colour", {1, "Red", 1, 12}},
+        {"text on a blank row", {4, "Red"}},    {"a colour for a blank row", {4, "", 1, 7}},
+    };
+    for (const Case& c : wrong)
+        EXPECT_FALSE(ScreenMatches(screen, {c.row})) << c.what;
 }

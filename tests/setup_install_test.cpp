@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/board.h"
+#include "support/golden.h"
 #include "support/harness.h"
 #include "support/setup_session.h"
 
@@ -56,16 +57,16 @@ TEST(SetupInstall, IntoADirectoryWithoutAListCreatesListAndLog) {
     // Below the question: an empty row, the message, an empty row, the prompt.
     int question = RowOf(run.console, "      Are these paths correct? (Y/N) <ESC> to cancel:");
     ASSERT_GT(question, 0) << DescribeScreen(run.console);
-    EXPECT_EQ(RowText(run.console, question + 1), "");
-    EXPECT_EQ(RowText(run.console, question + 2), INSTALLED);
-    EXPECT_EQ(CellAt(run.console, question + 2, 6).fg, 10);
     // The module's directory does not exist, so its GRAVDEN.EXE cannot be made; the install stands.
-    EXPECT_EQ(RowText(run.console, question + 3),
-              "     -- GRAVDEN.EXE is not made: No such file or directory. --");
-    EXPECT_EQ(CellAt(run.console, question + 3, 6).fg, 12);
-    EXPECT_EQ(RowText(run.console, question + 4), "");
-    EXPECT_EQ(RowText(run.console, question + 5), "       Press <enter> to continue:");
-    EXPECT_EQ(CellAt(run.console, question + 5, 8).fg, 12);
+    EXPECT_TRUE(ScreenMatches(
+        run.console,
+        {
+            {question + 1, ""},
+            {question + 2, INSTALLED, 1, 10},
+            {question + 3, "     -- GRAVDEN.EXE is not made: No such file or directory. --", 1, 12},
+            {question + 4, ""},
+            {question + 5, "       Press <enter> to continue:", 1, 12},
+        }));
     // The prompt ends in one blank: the sysop's typing starts two columns after the colon.
     EXPECT_TRUE(WaitUntil(run, [&] { return CursorAt(run.console, question + 5, 35); }))
         << DescribeScreen(run.console);
@@ -124,10 +125,12 @@ TEST(SetupInstall, LinksGravdenExeOnceAndUninstallLeavesIt) {
     ASSERT_TRUE(ConfirmAndWaitForReport(run));
     message = RowOf(run.console, INSTALLED);
     ASSERT_GT(message, 0) << DescribeScreen(run.console);
-    EXPECT_EQ(RowText(run.console, message + 1),
-              "     -- GRAVDEN.EXE is already there and is left as it is. --");
-    EXPECT_EQ(CellAt(run.console, message + 1, 6).fg, 13);
-    EXPECT_EQ(RowText(run.console, message + 2), "");
+    EXPECT_TRUE(ScreenMatches(
+        run.console,
+        {
+            {message + 1, "     -- GRAVDEN.EXE is already there and is left as it is. --", 1, 13},
+            {message + 2, ""},
+        }));
     EXPECT_EQ(ReadFile(maz.dir, "gsd/gravden.exe"), "sysop's own");
     EXPECT_FALSE(std::filesystem::exists(exe));
     ASSERT_TRUE(BackToMenu(run));
@@ -162,9 +165,10 @@ TEST(SetupUninstall, WhenAbsentKeepsTheList) {
     ASSERT_TRUE(ConfirmAndWaitForReport(run));
     int question = RowOf(run.console, "      Is this path correct? (Y/N) <ESC> to cancel:");
     ASSERT_GT(question, 0) << DescribeScreen(run.console);
-    EXPECT_EQ(RowText(run.console, question + 2), NOT_FOUND);
-    EXPECT_EQ(CellAt(run.console, question + 2, 6).fg, 13);
-    EXPECT_EQ(RowText(run.console, question + 4), "       Press <enter> to continue:");
+    EXPECT_TRUE(ScreenMatches(run.console, {
+                                               {question + 2, NOT_FOUND, 1, 13},
+                                               {question + 4, "       Press <enter> to continue:"},
+                                           }));
     EXPECT_EQ(CountOnScreen(run.console, "un-installed"), 0);
     // The lines are copied as they are; each now ends in CR LF.
     EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), std::string(OTHER_MODULE) + "\r\nLF only\r\n");
@@ -215,13 +219,14 @@ TEST(SetupErrors, ADirectoryThatDoesNotExistShowsTheErrorScreenAndWritesNothing)
     TypeKeys(run, CONSOLE, "Y");
     ASSERT_TRUE(WaitForText(run, CONSOLE, "Press <enter> to continue:"));
     // The directory is missing, not the list: the file and the system's reason.
-    EXPECT_EQ(RowText(run.console, 1),
-              "  ERROR: open the directory of nowhere/IGM.DAT: No such file or directory");
-    EXPECT_EQ(CellAt(run.console, 1, 3).fg, 15);
+    EXPECT_TRUE(ScreenMatches(
+        run.console,
+        {
+            {1, "  ERROR: open the directory of nowhere/IGM.DAT: No such file or directory", 1, 15},
+            {2, ""},
+            {3, "Press <enter> to continue:", 1, 12},
+        }));
     EXPECT_EQ(CellAt(run.console, 1, 10).fg, 7);
-    EXPECT_EQ(RowText(run.console, 2), "");
-    EXPECT_EQ(RowText(run.console, 3), "Press <enter> to continue:");
-    EXPECT_EQ(CellAt(run.console, 3, 1).fg, 12);
     // No blank after this prompt: the typing starts right after the colon.
     EXPECT_TRUE(WaitUntil(run, [&] { return CursorAt(run.console, 3, 27); })) << DescribeScreen(run.console);
     EXPECT_EQ(Snapshot(maz.dir), before);

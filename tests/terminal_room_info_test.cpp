@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/board.h"
+#include "support/golden.h"
 #include "support/harness.h"
 #include "support/visit.h"
 
@@ -116,10 +117,12 @@ TEST(PatientList, AnEmptyNameListShowsTheHeadingsAndOnePause) {
     TypeKeys(run, CALLER, "1");
     ASSERT_TRUE(WaitForText(run, CALLER, TITLE));
     ASSERT_TRUE(WaitForPause(run));
-    EXPECT_EQ(RowText(run.caller, 5), MESSAGE_144_VISIBLE);
-    EXPECT_EQ(RowText(run.caller, 7), "");
-    EXPECT_EQ(RowText(run.caller, 8), "");
-    EXPECT_EQ(RowText(run.caller, 9), std::string(20, ' ') + PAUSE_TEXT);
+    EXPECT_TRUE(ScreenMatches(run.caller, {
+                                              {5, MESSAGE_144_VISIBLE},
+                                              {7, ""},
+                                              {8, ""},
+                                              {9, PAUSE_TEXT, 21},
+                                          }));
     TypeKeys(run, CALLER, "x");
     ASSERT_TRUE(WaitForText(run, CALLER, "Location: " + INFO_CENTER));
     EXPECT_EQ(PauseCount(run) - before, 1);
@@ -239,13 +242,15 @@ TEST(ShadeRecord, ShowsTheSpecsAndRedrawsTheRoom) {
     ASSERT_TRUE(WalkToTheTerminal(run));
     TypeKeys(run, CALLER, "2");
     ASSERT_TRUE(WaitForPause(run));
-    EXPECT_EQ(RowText(run.caller, 2), std::string(70, '-'));
-    EXPECT_EQ(RowText(run.caller, 3), std::string(24, ' ') + "=-=- SHADE SPECS -=-=");
-    EXPECT_EQ(RowText(run.caller, 5), std::string(24, ' ') + "Name:    Grave Shade");
-    EXPECT_EQ(RowText(run.caller, 6), std::string(24, ' ') + "Species: Was Human, now...?");
-    EXPECT_EQ(RowText(run.caller, 7), std::string(24, ' ') + "Heart:   Cold");
-    EXPECT_EQ(RowText(run.caller, 8), std::string(70, '-'));
-    EXPECT_EQ(RowText(run.caller, 10), std::string(20, ' ') + PAUSE_TEXT);
+    EXPECT_TRUE(ScreenMatches(run.caller, {
+                                              {2, std::string(70, '-')},
+                                              {3, "=-=- SHADE SPECS -=-=", 25},
+                                              {5, "Name:    Grave Shade", 25},
+                                              {6, "Species: Was Human, now...?", 25},
+                                              {7, "Heart:   Cold", 25},
+                                              {8, std::string(70, '-')},
+                                              {10, PAUSE_TEXT, 21},
+                                          }));
     TypeKeys(run, CALLER, "x");
     EXPECT_TRUE(WaitForText(run, CALLER, "Location: " + INFO_CENTER));
 }
@@ -264,15 +269,17 @@ TEST(ShadeLogView, ShowsEveryLineAsStored) {
     std::string rule;
     for (int i = 0; i < 36; ++i)
         rule += "=-";
-    EXPECT_EQ(RowText(run.caller, 1), rule);
-    EXPECT_EQ(RowText(run.caller, 2), std::string(31, ' ') + "The ShadeLog");
-    EXPECT_EQ(RowText(run.caller, 5),
-              " Dr. Voskin      - Seek out the Grave Shade and beware, for she is EVIL.");
+    // The long line is wider than the screen: the terminal wraps it onto the next row.
+    EXPECT_TRUE(ScreenMatches(
+        run.caller, {
+                        {1, rule},
+                        {2, "The ShadeLog", 32},
+                        {5, "Dr. Voskin      - Seek out the Grave Shade and beware, for she is EVIL.", 2},
+                        {6, "Crusher         - " + std::string(61, 'w'), 2},
+                        {7, std::string(9, 'w')},
+                        {9, PAUSE_TEXT, 21},
+                    }));
     EXPECT_EQ(CellAt(run.caller, 5, 20).fg, 9);
-    // Wider than the screen: the terminal wraps it onto the next row.
-    EXPECT_EQ(RowText(run.caller, 6), " Crusher         - " + std::string(61, 'w'));
-    EXPECT_EQ(RowText(run.caller, 7), std::string(9, 'w'));
-    EXPECT_EQ(RowText(run.caller, 9), std::string(20, ' ') + PAUSE_TEXT);
     TypeKeys(run, CALLER, "x");
     EXPECT_TRUE(WaitForText(run, CALLER, "Location: " + INFO_CENTER));
 }
@@ -286,7 +293,7 @@ TEST(ShadeLogView, CreatesAMissingLogEmpty) {
     ASSERT_TRUE(WalkToTheTerminal(run));
     TypeKeys(run, CALLER, "4");
     ASSERT_TRUE(WaitForPause(run));
-    EXPECT_EQ(RowText(run.caller, 2), std::string(20, ' ') + PAUSE_TEXT);
+    EXPECT_TRUE(ScreenMatches(run.caller, {{2, PAUSE_TEXT, 21}}));
     EXPECT_TRUE(FileExists(dir, log));
     EXPECT_EQ(ReadFile(dir, log), "");
 }
