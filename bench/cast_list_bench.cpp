@@ -71,7 +71,7 @@ void BM_CastOfCrazies(benchmark::State& state) {
     std::filesystem::remove_all(visit.DataPath);
 }
 
-// The lookups alone: every name of a full board looked up twice, as the two passes do.
+// The lookups alone, each in the file: every name of a full board looked up twice, once per pass.
 void BM_CastLookups(benchmark::State& state) {
     const int players = static_cast<int>(state.range(0));
     VisitReset();
@@ -85,7 +85,24 @@ void BM_CastLookups(benchmark::State& state) {
     std::filesystem::remove_all(visit.DataPath);
 }
 
+// The lookups as the list makes them: PLAYERS.DAT read once per pass, every name searched in it.
+void BM_CastLookupsInAView(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    VisitReset();
+    HostDataReset();
+    visit.DataPath = WriteFullBoard(players);
+    for (auto _ : state) {
+        for (int pass = 0; pass < 2; ++pass) {
+            const PlayersView view = ReadPlayersView(visit.DataPath);
+            for (int i = 1; i <= players; ++i)
+                LoadPlayerFrom(view, "Player " + std::to_string(i));
+        }
+    }
+    std::filesystem::remove_all(visit.DataPath);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CastLookupsInAView)->Arg(999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CastLookups)->Arg(999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CastOfCrazies)->Arg(15)->Arg(999)->Unit(benchmark::kMillisecond);

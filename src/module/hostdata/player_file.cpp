@@ -96,10 +96,11 @@ PlayerKey KeyOf(std::string_view name) {
 }
 
 // The name field of a whole record upper-cased equals the key: its stored name, trailing blanks
-// cut, equals the search name without regard to case. All 15 bytes in two words, with no branch
-// per byte: the names on a board often share their first letters.
+// cut, equals the search name without regard to case. Eight bytes at a time, with no branch per
+// byte (the names on a board often share their first letters); the second word only when the
+// first agrees.
 bool WholeRecordMatches(const char* record, const PlayerKey& key) {
-    return ((UpperWord(WordAt(record)) ^ key.head) | (UpperWord(WordAt(record + TAIL_AT)) ^ key.tail)) == 0;
+    return UpperWord(WordAt(record)) == key.head && UpperWord(WordAt(record + TAIL_AT)) == key.tail;
 }
 
 // The same for any record: one cut short within its name counts blanks for the missing bytes.

@@ -27,6 +27,7 @@
 #include "platform/node_argument.h"
 #include "platform/serial.h"
 #include "platform/text_codec.h"
+#include "platform/text_reader.h"
 
 namespace {
 
@@ -242,7 +243,12 @@ std::string CheckNameList(bool callerKnown) {
     std::string gameName;
     Check("It is Mazoria's name list: one line per player, the name, \"~\", the game name.", [&] {
         if (!callerKnown) {
-            ReadWholeFile(path);
+            // Read through as the search reads it, a block at a time, whatever its size.
+            TextReader reader = OpenTextReader(path);
+            LinePiece piece;
+            while (ReadLinePiece(reader, piece)) {
+            }
+            CloseTextReader(reader);
             return path + ": reads (no caller's name to look up)";
         }
         gameName = LookupGameName(visit.DataPath, terminal.CallerName);
