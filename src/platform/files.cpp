@@ -458,6 +458,13 @@ std::string ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+std::string ReadFileStart(const std::string& path, size_t length) {
+    FileHandle file = OpenForReading(path);
+    std::string bytes = ReadAt(file, 0, length);
+    CloseFile(file);
+    return bytes;
+}
+
 // One byte more than the bound is asked for, to tell a file of exactly `bound` bytes from a longer one.
 std::string ReadSmallFile(const std::string& path, size_t bound, LinkRule links) {
     FileHandle file = OpenLocated(path, O_RDONLY | LinkFlag(links), "open");

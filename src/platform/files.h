@@ -74,6 +74,9 @@ void WriteRecordOver(const FileHandle& file, long long number, std::string_view 
 
 // The whole file; raises when it cannot be opened or read.
 std::string ReadWholeFile(const std::string& path);
+// The first `length` bytes of the file (all of a shorter one); raises when it cannot be opened or
+// read.
+std::string ReadFileStart(const std::string& path, size_t length);
 // The whole of a small file, read up to `bound` bytes; a file longer than that raises a fault that
 // calls it damaged, so a file that never ends cannot fill the memory.
 std::string ReadSmallFile(const std::string& path, size_t bound = SMALL_FILE_BOUND,

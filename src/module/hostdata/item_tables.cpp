@@ -46,10 +46,23 @@ ItemTables ParseItemTables(std::string_view bytes) {
     return tables;
 }
 
+// Only the start of the file is read, up to a bound far above any real item tables: nothing after
+// list 14 is used, so a file of any length (a damaged or sparse one) costs no more memory. Lists
+// that run on past the bound are damage.
 ItemTables LoadItemTables(const std::string& dataPath) {
     const std::string path = dataPath + "Stuff.Dat";
-    const std::string bytes = ReadWholeFile(path);
-    return NameFileInFaults(path, [&] { return ParseItemTables(bytes); });
+    std::string bytes = ReadFileStart(path, SMALL_FILE_BOUND + 1);
+    const bool cut = bytes.size() > SMALL_FILE_BOUND;
+    if (cut) bytes.resize(SMALL_FILE_BOUND);
+    return NameFileInFaults(path, [&] {
+        try {
+            return ParseItemTables(bytes);
+        } catch (const RuntimeFault&) {
+            if (!cut) throw;
+            RaiseFault("the fourteen lists go on past its first " + std::to_string(SMALL_FILE_BOUND) +
+                       " bytes, so the file is damaged");
+        }
+    });
 }
 
 long long LevelEntry(const long long (&table)[LEVEL_COUNT + 1], long long level) {

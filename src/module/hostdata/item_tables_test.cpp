@@ -1,6 +1,7 @@
 #include "module/hostdata/item_tables.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -71,6 +72,28 @@ TEST(LoadItemTables, AMissingFileIsAFault) {
     EXPECT_THROW(LoadItemTables(dir.path), RuntimeFault);
     dir.Write("Stuff.Dat", Lines(StuffItems()));
     EXPECT_EQ(LoadItemTables(dir.path).weaponNames[4], "weapon 4");
+}
+
+// The tables are read from the file's start: behind them a file may be of any length, and one
+// whose lists never end within the bound is damaged, read no further than that.
+TEST(LoadItemTables, ReadsNoMoreThanTheBound) {
+    TestDataDir dir;
+    dir.Write("Stuff.Dat", Lines(StuffItems()));
+    const std::string path = dir.path + "Stuff.Dat";
+    ASSERT_EQ(truncate(path.c_str(), 1LL << 30), 0);  // a sparse gigabyte of NULs behind the lists
+    EXPECT_EQ(LoadItemTables(dir.path).weaponNames[4], "weapon 4");
+
+    dir.Write("Stuff.Dat", "");
+    ASSERT_EQ(truncate(path.c_str(), 1LL << 30), 0);  // NULs alone: one endless item
+    try {
+        LoadItemTables(dir.path);
+        FAIL() << "no fault";
+    } catch (const RuntimeFault& fault) {
+        EXPECT_NE(std::string(fault.what())
+                      .find("Stuff.Dat: the fourteen lists go on past its first 1048576 bytes"),
+                  std::string::npos)
+            << fault.what();
+    }
 }
 
 TEST(LevelEntry, LevelsOutsideOneToTwelveUseTheNearestEnd) {
