@@ -146,7 +146,8 @@ TEST(SetupUninstall, RemovesEveryLineOfTheModuleWithOneMessage) {
     Session run = StartSetup(maz.dir);
     std::string report = RunAction(run, "b", "maz/");
     EXPECT_EQ(ReadFile(maz.dir, "maz/IGM.DAT"), std::string(OTHER_MODULE) + "Last\r\n");
-    EXPECT_EQ(CountOnScreen(run.console, "un-installed"), 0);  // back on the title screen
+    // Back on the title screen.
+    EXPECT_EQ(CountOnScreen(run.console, "un-installed"), 0) << DescribeScreen(run.console);
     EXPECT_NE(report.find(UNINSTALLED), std::string::npos) << report;
     EXPECT_EQ(report.find("IGM is"), report.rfind("IGM is")) << report;  // one message only
     EXPECT_FALSE(FileExists(maz.dir, "maz/SHADELOG.DAT"));

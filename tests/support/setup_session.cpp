@@ -3,6 +3,8 @@
 namespace {
 
 const char* MENU_TEXT = "3) Exit from Setup";
+// The title screen's lowest row, drawn last.
+const char* MENU_END_TEXT = "The digits are no shortcuts: press A, B or C.";
 const char* CONFIRMATION_TEXT = "<ESC> to cancel:";
 const char* REPORT_PROMPT = "       Press <enter> to continue:";
 
@@ -27,7 +29,7 @@ Session StartSetup(const BoardDir& dir, const std::vector<std::string>& environm
     options.mode = LOCAL_MODE;
     options.program = GRAVDEN_SETUP_BINARY;
     Session run = StartProgram(dir.path, options);
-    EXPECT_TRUE(WaitForText(run, CONSOLE, MENU_TEXT));
+    EXPECT_TRUE(WaitForText(run, CONSOLE, MENU_END_TEXT));
     return run;
 }
 
@@ -52,12 +54,13 @@ Session StartSetup(const BoardDir& dir, const std::vector<std::string>& environm
     return WaitForText(run, CONSOLE, REPORT_PROMPT);
 }
 
-// The title screen is drawn from the top, so once the pause's prompt (the lowest row of both
-// pauses) is gone, nothing of the report is left below the menu either.
+// The view clears the rows that become blank first and then draws the others from the top, so the
+// title screen stands whole, with nothing of the report left, once its lowest row does and the
+// pause's prompt (the lowest row of both pauses) is gone.
 ::testing::AssertionResult BackToMenu(Session& run) {
     TypeKeys(run, CONSOLE, "\r");
     if (WaitUntil(run, [&] {
-            return ScreenHolds(run.console, MENU_TEXT) &&
+            return ScreenHolds(run.console, MENU_TEXT) && ScreenHolds(run.console, MENU_END_TEXT) &&
                    !ScreenHolds(run.console, "Press <enter> to continue:");
         }))
         return ::testing::AssertionSuccess();
