@@ -3,7 +3,7 @@
 # one-brick volume of its own in a temporary directory, mounts it twice with the FUSE client in its
 # default (page-cached) mode, one mount per "machine", and runs the shared board test on them
 # (tests/distributed/shared_board_test.cpp); then takes everything down again, also when a step
-# fails. Everything runs in private network and mount namespaces: glusterd's fixed port, its
+# fails. Everything runs in private network, mount and process namespaces: glusterd's fixed port, its
 # sockets and its logs are the test's own, and the mounts go with the namespace.
 #
 #     tests/distributed/glusterfs_test.sh <shared_board_test> [seconds]
@@ -29,8 +29,12 @@ if [ -z "${GRAVDEN_GLUSTER_NAMESPACE:-}" ]; then
     for tool in glusterd gluster glusterfs unshare ip; do
         command -v "$tool" >/dev/null 2>&1 || skip "no $tool (install glusterfs-server glusterfs-client)"
     done
-    unshare --net --mount --propagation private true 2>/dev/null || skip "cannot make network and mount namespaces"
-    GRAVDEN_GLUSTER_NAMESPACE=1 exec unshare --net --mount --propagation private sh "$0" "$@"
+    # A process namespace as well: when the test ends, even killed, every daemon it started goes.
+    NAMESPACES="--net --mount --pid --fork --mount-proc --kill-child --propagation private"
+    # shellcheck disable=SC2086  # the options are words
+    unshare $NAMESPACES true 2>/dev/null || skip "cannot make network, mount and process namespaces"
+    # shellcheck disable=SC2086
+    GRAVDEN_GLUSTER_NAMESPACE=1 exec unshare $NAMESPACES sh "$0" "$@"
 fi
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/gravden-glusterfs.XXXXXX") || exit 1

@@ -4,7 +4,7 @@
 # mounts its directory twice with sshfs, one mount per "machine", and runs the shared board test
 # on them (tests/distributed/shared_board_test.cpp); then takes everything down again, also when a
 # step fails. sshfs's locks stay on the client that takes them, so here the lines stay whole by the
-# mount mode alone. Everything runs in private network and mount namespaces.
+# mount mode alone. Everything runs in private network, mount and process namespaces.
 #
 #     tests/distributed/sshfs_test.sh <shared_board_test> [seconds]
 #
@@ -28,8 +28,12 @@ if [ -z "${GRAVDEN_SSHFS_NAMESPACE:-}" ]; then
     for tool in sshd ssh-keygen sshfs unshare ip; do
         command -v "$tool" >/dev/null 2>&1 || skip "no $tool (install sshfs openssh-server)"
     done
-    unshare --net --mount --propagation private true 2>/dev/null || skip "cannot make network and mount namespaces"
-    GRAVDEN_SSHFS_NAMESPACE=1 exec unshare --net --mount --propagation private sh "$0" "$@"
+    # A process namespace as well: when the test ends, even killed, every daemon it started goes.
+    NAMESPACES="--net --mount --pid --fork --mount-proc --kill-child --propagation private"
+    # shellcheck disable=SC2086  # the options are words
+    unshare $NAMESPACES true 2>/dev/null || skip "cannot make network, mount and process namespaces"
+    # shellcheck disable=SC2086
+    GRAVDEN_SSHFS_NAMESPACE=1 exec unshare $NAMESPACES sh "$0" "$@"
 fi
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/gravden-sshfs.XXXXXX") || exit 1
