@@ -3,6 +3,7 @@
 #include "module/adventure/info_terminal.h"
 
 #include <string>
+#include <string_view>
 
 #include "module/adventure/info_terminal_rules.h"
 #include "module/adventure/module_data.h"
@@ -18,6 +19,7 @@
 #include "module/terminal/status_line.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
+#include "platform/text_reader.h"
 
 namespace {
 
@@ -52,6 +54,41 @@ void LatePizza(const std::string& order) {
     const long long gain = LatePizzaGain(perMinute, minutesLate);
     caller = WithLatePizza(caller, gain);
     Show("`4" + SignedNumber(gain) + " total." + CrLf);
+}
+
+// A ShadeLog line up to this long is gathered and shown whole with its line end, in one text; a
+// longer one is shown in parts of about this size, so memory does not grow with a line's length.
+constexpr size_t SHADELOG_SHOWN_PART = TEXT_BLOCK;
+
+// How much of a line's start can be shown on its own: all of it, unless its last back-quote still
+// waits for the character that makes it a colour code. The text starts where a code may start.
+size_t WholeCodesLength(std::string_view text) {
+    size_t i = 0;
+    while ((i = text.find('`', i)) != std::string_view::npos) {
+        if (i + 1 == text.size()) return i;
+        i += 2;
+    }
+    return text.size();
+}
+
+// Shows every line of the log as stored, each followed by CR LF, reading it a block at a time.
+void ShowShadeLogLines(const std::string& path) {
+    TextReader reader = OpenTextReader(path);
+    std::string line;  // the current line's bytes not shown yet
+    LinePiece piece;
+    while (ReadLinePiece(reader, piece)) {
+        line.append(piece.bytes);
+        if (piece.endsLine) {
+            line += CrLf;
+            Show(line);
+            line.clear();
+        } else if (line.size() >= SHADELOG_SHOWN_PART) {
+            const size_t shown = WholeCodesLength(line);
+            Show(std::string_view(line).substr(0, shown));
+            line.erase(0, shown);
+        }
+    }
+    CloseTextReader(reader);
 }
 
 }  // namespace
@@ -95,8 +132,7 @@ void ViewShadeLog() {
     DrawStatusLine(hostdata.callerRecord.name);
     const std::string path = ShadeLogPath();
     TouchForAppend(path);  // a missing log is created empty
-    for (const std::string& line : SplitLines(ReadWholeFile(path)))
-        Show(line + CrLf);
+    ShowShadeLogLines(path);
     Show(CrLf);
     PressAnyKey();
 }

@@ -14,6 +14,7 @@
 #include "module/hostdata/news.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
+#include "platform/text_reader.h"
 
 namespace {
 
@@ -106,6 +107,38 @@ TEST(ViewShadeLog, ShowsEveryLineAsStored) {
         expected += Sent(line + CrLf);
     EXPECT_THAT(bench.TakeOutput(), ::testing::HasSubstr(expected + Sent(CrLf)));
     EXPECT_EQ(ReadWholeFile(ShadeLogPath()), stored);
+}
+
+// The log is read a block at a time and long lines are shown in parts: the caller still gets what
+// showing each whole line with its line end gives, where lines and colour codes cross the blocks.
+TEST(ViewShadeLog, ShowsLinesAcrossTheReadsAsStored) {
+    const size_t block = TEXT_BLOCK;
+    const std::string wide(block - 1, 'w');
+    const struct {
+        const char* what;
+        std::string stored;
+    } cases[] = {
+        {"a code cut by the block's end", wide + "`4red\r\n`0 after\r\n"},
+        {"a paired back-quote at the block's end", std::string(block - 2, 'w') + "``4\r\n"},
+        {"a line end cut by the block's end", wide + "\r\nnext\r\n"},
+        {"a line three blocks long with codes everywhere",
+         std::string(block - 1, '`') + "%" + std::string(2 * block, 'x') + "`9end\r\n"},
+        {"a back-quote before the line end, LF ends, a lone CR and no last line end",
+         "`0 tail`\r\nlf only\nlone\rcr\n" + wide + "`\r\n" + "last"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DenTestBench bench;
+        AppendToFile(ShadeLogPath(), c.stored);
+        DenTestBench::Type("x");
+        ViewShadeLog();
+        std::string expected;
+        for (const std::string& line : SplitLines(c.stored))
+            expected += Sent(line + CrLf);
+        expected += Sent(CrLf) + PausePrompt();
+        const std::string shown = bench.TakeOutput();
+        EXPECT_NE(shown.find(expected), std::string::npos) << "shown " << shown.size() << " bytes";
+    }
 }
 
 }  // namespace
