@@ -1,6 +1,7 @@
 // gravden --check N<n>: one line per check, the exit status says whether all hold, and the board
 // is left byte for byte as it was, with no log anywhere.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <ostream>
@@ -151,6 +152,46 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--check", "N1"},
                   {"GRAVDEN_COM1=/nonexistent/ttyS9"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A Stuff.Dat of a gigabyte, almost all of it a hole: after whole lists it is read as the module
+// reads it, only its start; with list 14 cut by the hole it is damaged as the module says. Either
+// way the check stays within a few megabytes.
+TEST(NodeCheck, AHugeItemFileIsReadAsTheModuleReadsIt) {
+    constexpr long long HUGE_STUFF_BYTES = 1024LL * 1024 * 1024;
+    constexpr long PEAK_LIMIT_KILOBYTES = 64 * 1024;
+    const struct {
+        const char* what;
+        bool cut;             // list 14 loses its last item before the hole
+        std::string failure;  // "" when all hold
+    } cases[] = {
+        {"the hole after list 14", false, ""},
+        {"the hole inside list 14", true, "the fourteen lists go on past its first 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Board board = DefaultBoard();
+        board.shadeLog = true;
+        BoardDir dir = MakeBoard(board);
+        if (c.cut) CutStuff(dir);
+        const std::string stuff = dir.path + "/data/Stuff.Dat";
+        struct stat info;
+        if (truncate(stuff.c_str(), HUGE_STUFF_BYTES) != 0 || stat(stuff.c_str(), &info) != 0 ||
+            info.st_blocks * 512 >= HUGE_STUFF_BYTES / 16)
+            GTEST_SKIP() << "the file system of " << dir.path << " keeps no sparse files";
+        Session run = StartGravden(dir, Options({"--check", "N1"}, LOCAL_MODE));
+        const ExitResult end = WaitForExit(run, 60);
+        ASSERT_TRUE(end.exited);
+        const std::string printed = Joined(PrintedLines(run));
+        EXPECT_EQ(end.status, c.failure.empty() ? 0 : 1) << printed;
+        if (!c.failure.empty()) {
+            EXPECT_NE(printed.find("FAIL  "), std::string::npos) << printed;
+        }
+        EXPECT_NE(printed.find(c.failure.empty() ? "Stuff.Dat: the fourteen lists read" : c.failure),
+                  std::string::npos)
+            << printed;
+        EXPECT_LT(run.peakKilobytes, PEAK_LIMIT_KILOBYTES);
+    }
+}
 
 // Only the first argument asks for the check: after the node number it is a visit like any other.
 TEST(NodeCheck, IsAskedForByTheFirstArgumentOnly) {

@@ -48,12 +48,16 @@ ItemTables ParseItemTables(std::string_view bytes) {
 
 // Only the start of the file is read, up to a bound far above any real item tables: nothing after
 // list 14 is used, so a file of any length (a damaged or sparse one) costs no more memory. Lists
-// that run on past the bound are damage.
+// that run on past the bound are damage: the line the bound cuts is not read, so no item is taken
+// from a part of itself.
 ItemTables LoadItemTables(const std::string& dataPath) {
     const std::string path = dataPath + "Stuff.Dat";
     std::string bytes = ReadFileStart(path, SMALL_FILE_BOUND + 1);
     const bool cut = bytes.size() > SMALL_FILE_BOUND;
-    if (cut) bytes.resize(SMALL_FILE_BOUND);
+    if (cut) {
+        const size_t lastEnd = bytes.rfind('\n', SMALL_FILE_BOUND - 1);
+        bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    }
     return NameFileInFaults(path, [&] {
         try {
             return ParseItemTables(bytes);

@@ -83,16 +83,28 @@ TEST(LoadItemTables, ReadsNoMoreThanTheBound) {
     ASSERT_EQ(truncate(path.c_str(), 1LL << 30), 0);  // a sparse gigabyte of NULs behind the lists
     EXPECT_EQ(LoadItemTables(dir.path).weaponNames[4], "weapon 4");
 
-    dir.Write("Stuff.Dat", "");
-    ASSERT_EQ(truncate(path.c_str(), 1LL << 30), 0);  // NULs alone: one endless item
-    try {
-        LoadItemTables(dir.path);
-        FAIL() << "no fault";
-    } catch (const RuntimeFault& fault) {
-        EXPECT_NE(std::string(fault.what())
-                      .find("Stuff.Dat: the fourteen lists go on past its first 1048576 bytes"),
-                  std::string::npos)
-            << fault.what();
+    std::vector<std::string> lastShort = StuffItems();
+    lastShort.pop_back();
+    const struct {
+        const char* what;
+        std::string start;  // the file's bytes before a sparse gigabyte of NULs
+    } damaged[] = {
+        {"NULs alone: one endless item", ""},
+        {"the last item of list 14 an endless one", Lines(lastShort)},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        dir.Write("Stuff.Dat", c.start);
+        ASSERT_EQ(truncate(path.c_str(), 1LL << 30), 0);
+        try {
+            LoadItemTables(dir.path);
+            ADD_FAILURE() << "no fault";
+        } catch (const RuntimeFault& fault) {
+            EXPECT_NE(std::string(fault.what())
+                          .find("Stuff.Dat: the fourteen lists go on past its first 1048576 bytes"),
+                      std::string::npos)
+                << fault.what();
+        }
     }
 }
 

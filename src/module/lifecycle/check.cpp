@@ -231,8 +231,7 @@ void CheckMessageFile() {
 void CheckItemTables() {
     const std::string path = visit.DataPath + "Stuff.Dat";
     Check("It is Mazoria's item tables, fourteen lists in its data directory.", [&] {
-        const std::string bytes = ReadWholeFile(path);
-        NameFileInFaults(path, [&] { ParseItemTables(bytes); });
+        LoadItemTables(visit.DataPath);  // as the visit reads it: only its start, named in faults
         return path + ": the fourteen lists read";
     });
 }
