@@ -40,39 +40,9 @@ build() {
     fi
 }
 
-# Turns ctest's result lines into short ones and drops its start lines; the output of failing
-# tests and the summaries pass as they are.
+# Turns ctest's result lines into short ones and drops its start lines (scripts/short_lines.awk).
 short_lines() {
-    awk -v width="$WIDTH" -v tty="$TTY" '
-        function flush() { if (drawn) { printf "\r\033[K"; drawn = 0 } }
-        /^Internal ctest changing into directory|^Test project |^ *Start +[0-9]+: / { next }
-        match($0, /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /) {
-            split($1, counter, "/")
-            rest = substr($0, RLENGTH + 1)
-            name = rest
-            sub(/ .*/, "", name)
-            # What follows the run of dots after the name and any "# GetParam() = ...".
-            status = match(rest, /\.+ *[^.]*[0-9.]+ sec$/) ? substr(rest, RSTART, RLENGTH) : rest
-            sub(/^\.+ */, "", status)
-            seconds = match(status, /[0-9.]+ sec$/) ? substr(status, RSTART, RLENGTH - 4) : 0
-            sub(/ +[0-9.]+ sec$/, "", status)
-            if (status ~ /^Passed/) word = "ok"
-            else if (status ~ /Disabled/) word = "off"
-            else if (status ~ /Timeout/) word = "TIMEOUT"
-            else if (status ~ /Not Run/) word = "NOT RUN"
-            else word = "FAILED"
-            line = sprintf("%*d/%s %-7s %6.2fs %s", length(counter[2]), counter[1], counter[2], word,
-                           seconds, name)
-            failed = word != "ok" && word != "off"
-            if (!failed && length(line) > width - 1) line = substr(line, 1, width - 4) "..."
-            if (tty && !failed) { flush(); printf "%s", line; drawn = 1; fflush(); next }
-            flush()
-            print line
-            next
-        }
-        { flush(); print }
-        END { flush() }
-    '
+    awk -v width="$WIDTH" -v tty="$TTY" -f scripts/short_lines.awk
 }
 
 # A test run leaves the machine as it found it. The tests' temporaries go to a directory of the
