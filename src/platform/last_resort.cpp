@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/standard_descriptors.h"
@@ -33,6 +34,10 @@ struct LastResortState {
     int viewFd = -1;                                // where the full-screen view runs
     bool lineOnStandardStreams = false;             // driver mode: 0 and 1 are the caller's line
     char reason[REASON_CAPACITY] = {};              // the first fault, printable, or empty
+    const char* systemLog = "/dev/log";             // the system log's socket
+    bool journalNamed = false;                      // JOURNAL_STREAM named a stream at the start
+    unsigned long long journalDevice = 0;           // that stream's device
+    unsigned long long journalInode = 0;            // and inode
 };
 
 LastResortState lastResort;
@@ -52,8 +57,8 @@ void WriteAll(int fd, const char* bytes, size_t length) {
     }
 }
 
-// One datagram to the system log's socket; where there is none, nothing happens.
-void SendToSystemLog(const char* line, size_t length) {
+// One datagram to the system log's socket; false where there is none or it did not take it.
+bool SendToSystemLog(const char* line, size_t length) {
     char datagram[LINE_CAPACITY + 8];
     size_t used = 0;
     datagram[used++] = '<';
@@ -63,13 +68,48 @@ void SendToSystemLog(const char* line, size_t length) {
     std::memcpy(datagram + used, line, length);
     used += length;
     const int fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return;
+    if (fd < 0) return false;
     struct sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, "/dev/log", sizeof "/dev/log");
-    sendto(fd, datagram, used, MSG_NOSIGNAL, reinterpret_cast<const struct sockaddr*>(&address),
-           sizeof address);
+    const size_t pathLength = std::strlen(lastResort.systemLog);
+    if (pathLength >= sizeof address.sun_path) {
+        close(fd);
+        return false;
+    }
+    std::memcpy(address.sun_path, lastResort.systemLog, pathLength + 1);
+    const ssize_t sent = sendto(fd, datagram, used, MSG_NOSIGNAL,
+                                reinterpret_cast<const struct sockaddr*>(&address), sizeof address);
     close(fd);
+    return sent == static_cast<ssize_t>(used);
+}
+
+// A decimal number ending at `end`'s character; false when there is none or it overflows.
+bool ParseDecimal(const char*& text, char end, unsigned long long& number) {
+    number = 0;
+    const char* start = text;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        const unsigned long long digit = static_cast<unsigned long long>(*text - '0');
+        if (number > (~0ULL - digit) / 10) return false;
+        number = number * 10 + digit;
+    }
+    return text != start && *text == end;
+}
+
+// Notes JOURNAL_STREAM's "<device>:<inode>", when it holds one.
+void NoteJournalStream() {
+    lastResort.journalNamed = false;
+    const char* stream = std::getenv("JOURNAL_STREAM");
+    if (stream == nullptr) return;
+    if (!ParseDecimal(stream, ':', lastResort.journalDevice)) return;
+    ++stream;
+    lastResort.journalNamed = ParseDecimal(stream, '\0', lastResort.journalInode);
+}
+
+bool StandardErrorIsJournal() {
+    if (!lastResort.journalNamed) return false;
+    struct stat status {};
+    return fstat(STDERR_FILENO, &status) == 0 && status.st_dev == lastResort.journalDevice &&
+           status.st_ino == lastResort.journalInode;
 }
 
 bool StandardErrorIsTheLine() {
@@ -90,6 +130,7 @@ void RestoreTerminals() {
 
 void LastResortSetProgram(const char* name) {
     lastResort.program = name;
+    NoteJournalStream();
 }
 
 void LastResortKeepTerminal(int fd) {
@@ -145,19 +186,21 @@ void LastResort() {
     char first[LINE_CAPACITY];
     size_t firstLength = 0;
     if (lastResort.reason[0] != '\0') firstLength = ProgramLine(first, "First fault: ", lastResort.reason);
-    SendToSystemLog(line, length);
-    if (firstLength > 0) SendToSystemLog(first, firstLength);
+    const bool lineLogged = SendToSystemLog(line, length);
+    const bool firstLogged = firstLength > 0 && SendToSystemLog(first, firstLength);
     RestoreTerminals();
     WatchPointRemoveSocketFile();
     line[length++] = '\n';
     if (firstLength > 0) first[firstLength++] = '\n';
     if (!StandardErrorIsTheLine()) {
-        WriteAll(STDERR_FILENO, line, length);
-        if (firstLength > 0) WriteAll(STDERR_FILENO, first, firstLength);
+        const bool journal = StandardErrorIsJournal();
+        if (!(lineLogged && journal)) WriteAll(STDERR_FILENO, line, length);
+        if (firstLength > 0 && !(firstLogged && journal)) WriteAll(STDERR_FILENO, first, firstLength);
     }
     _exit(0);
 }
 
-void LastResortResetForTest() {
+void LastResortResetForTest(const char* systemLog) {
     lastResort = LastResortState{};
+    lastResort.systemLog = systemLog;
 }

@@ -3,7 +3,9 @@
 // ended the program within its grace time. Everything here is async-signal-safe.
 #pragma once
 
-// The program's name for the line ("gravden"); a string that lives for the whole run.
+// The program's name for the line ("gravden"); a string that lives for the whole run. Also notes
+// the stream systemd connected to the journal (JOURNAL_STREAM, "<device>:<inode>"), read now
+// because the last resort itself reads no environment.
 void LastResortSetProgram(const char* name);
 
 // Remembers the terminal modes of the descriptor as they are now, before the program changes them,
@@ -30,7 +32,10 @@ extern const char LAST_RESORT_TEXT[];
 
 // Writes "<program>: " and LAST_RESORT_TEXT (then, when a reason is kept, a second line
 // "<program>: First fault: <reason>") to the system log and to standard error, restores the
-// kept terminal modes and ends the process with status 0, at once.
+// kept terminal modes and ends the process with status 0, at once. Where standard error is the
+// journal, a line the system log took is not written there again (the journal reads both).
 [[noreturn]] void LastResort();
 
-void LastResortResetForTest();
+// systemLog: the system log's socket for the test ("/dev/log" on a host); a string that lives as
+// long as the state.
+void LastResortResetForTest(const char* systemLog = "/dev/log");

@@ -4,16 +4,21 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "platform/signals.h"
+#include "platform/temporary_directory.h"
 
 namespace {
 
@@ -91,6 +96,66 @@ TEST(LastResort, KeepsOffStandardErrorWhenItIsTheCallersLine) {
     });
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(end.standardError, "");
+}
+
+// The datagrams waiting at the listener, each as the line it carries.
+std::string Datagrams(int listener) {
+    std::string lines;
+    char buffer[1024];
+    for (;;) {
+        const ssize_t got = recv(listener, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got <= 0) return lines;
+        lines.append(buffer, static_cast<size_t>(got));
+        lines += '\n';
+    }
+}
+
+// Under systemd with standard error on the journal (JOURNAL_STREAM names its device and inode), each
+// line reaches the journal once: through the system log when it takes the line, else on standard
+// error.
+TEST(LastResort, OnTheJournalEachLineArrivesOnce) {
+    const std::string dir = MakeTemporaryDirectory("last-resort");
+    const std::string socketPath = dir + "/log-socket";
+    const int listener = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string FIRST = "probe: First fault: open MAZORIA.1: Too many open files\n";
+    const std::string LOGGED = "<10>" + LINE + "<10>" + FIRST;
+    const std::string noLog = dir + "/no-log-here";
+    const struct {
+        const char* what;
+        bool journalIsStandardError;  // else JOURNAL_STREAM names another stream
+        const std::string* systemLog;
+        std::string standardError;
+        std::string logged;
+    } cases[] = {
+        {"the journal and the system log", true, &socketPath, "", LOGGED},
+        {"another stream", false, &socketPath, LINE + FIRST, LOGGED},
+        {"the journal and no system log", true, &noLog, LINE + FIRST, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool journal = c.journalIsStandardError;
+        const char* systemLog = c.systemLog->c_str();
+        ChildEnd end = RunChild([journal, systemLog] {
+            LastResortResetForTest(systemLog);
+            struct stat stream {};
+            fstat(STDERR_FILENO, &stream);
+            const std::string named = std::to_string(stream.st_dev) + ":" + std::to_string(stream.st_ino);
+            setenv("JOURNAL_STREAM", journal ? named.c_str() : "1:2", 1);
+            LastResortSetProgram("probe");
+            LastResortKeepReason("open MAZORIA.1: Too many open files");
+            LastResort();
+        });
+        EXPECT_EQ(end.status, 0);
+        EXPECT_EQ(end.standardError, c.standardError);
+        EXPECT_EQ(Datagrams(listener), c.logged);
+    }
+    close(listener);
+    unlink(socketPath.c_str());
+    rmdir(dir.c_str());
 }
 
 // The terminal modes kept before the program made the terminal raw are put back.
