@@ -9,6 +9,7 @@
 
 #include "support/board.h"
 #include "support/harness.h"
+#include "support/visit.h"
 
 namespace {
 
@@ -217,10 +218,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An empty line after the caller's own line does no harm: the search has stopped.
 TEST(StartUp, EmptyLineAfterTheCallerIsNeverRead) {
-    Board board = DefaultBoard();
-    board.nameList = {"  John Caller ~  Crusher  ", "", "Vexy Smith~Lady Vex"};
-    BoardDir dir = MakeBoard(board);
-    Session run = StartGravden(dir, Options({"N1"}));
+    auto [board, dir, run] = StartDefaultVisit(DRIVER_MODE, [&](Board& board) {
+        board.nameList = {"  John Caller ~  Crusher  ", "", "Vexy Smith~Lady Vex"};
+    });
     EXPECT_TRUE(WaitForText(run, CALLER, "PresS AnY KeY"));
 }
 

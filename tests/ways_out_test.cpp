@@ -136,11 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Ways, WaysOut, ::testing::ValuesIn(WAYS),
 
 // A caller the name list does not know leaves during start-up, before any pause.
 TEST(WaysOut, UnknownCallerLeavesNothingBehind) {
-    Board board = DefaultBoard();
-    board.timeLeft = TIME_FILE;
-    board.nameList = {"Someone Else~Other"};
-    BoardDir dir = MakeBoard(board);
-    Session run = StartGravden(dir, Options({"N1"}));
+    auto [board, dir, run] = StartDefaultVisit(DRIVER_MODE, [&](Board& board) {
+        board.timeLeft = TIME_FILE;
+        board.nameList = {"Someone Else~Other"};
+    });
     ExitResult end = WaitForExit(run, 10);
     ASSERT_TRUE(end.exited);
     EXPECT_EQ(end.status, 0);
