@@ -80,14 +80,21 @@ std::string LogLine(const std::string& utf8) {
 
 // Appends the line in one write: on a file opened for appending, lines of nodes sharing the file
 // never mix, and a line the disk has no room for is left out whole (AppendWhole). No lock is taken:
-// a note for the sysop never waits for another node. The fixed name in a shared directory is never
-// followed as a link, and no log waits for a reader (a FIFO planted at the name).
-void AppendToLog(const char* path, bool followLinks, const std::string& utf8) {
-    const int flags =
-        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW);
+// a note for the sysop never waits for another node. No log waits for a reader (a FIFO at the
+// name). The sysop's own GRAVDEN_LOG is written whatever it is; the fixed name in a shared
+// directory is never followed as a link, and is written only as a regular file, so a FIFO or a
+// device planted there gets nothing.
+enum LogName { SYSOPS_LOG, FIXED_LOG };
+
+void AppendToLog(const char* path, LogName name, const std::string& utf8) {
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                      (name == FIXED_LOG ? O_NOFOLLOW : 0);
     const int fd = open(path, flags, 0666);
     if (fd < 0) return;
-    [[maybe_unused]] const int failure = AppendWhole(fd, LogLine(utf8));  // has nowhere to go
+    struct stat status {};
+    if (name == SYSOPS_LOG || (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))) {
+        [[maybe_unused]] const int failure = AppendWhole(fd, LogLine(utf8));  // has nowhere to go
+    }
     close(fd);
 }
 
@@ -100,7 +107,7 @@ const char* NamedLog() {
 // line went to the system log.
 bool Record(const std::string& utf8) {
     const char* named = NamedLog();
-    if (named != nullptr) AppendToLog(named, true, utf8);
+    if (named != nullptr) AppendToLog(named, SYSOPS_LOG, utf8);
     if (ConsoleViewActive()) {
         ConsoleViewWriteOnStop(utf8);
     } else if (SystemLogReachable()) {
@@ -108,7 +115,7 @@ bool Record(const std::string& utf8) {
         syslog(LOG_NOTICE, "%s", utf8.c_str());
         return true;
     } else if (named == nullptr) {
-        AppendToLog(FALLBACK_LOG, false, utf8);
+        AppendToLog(FALLBACK_LOG, FIXED_LOG, utf8);
     }
     return false;
 }

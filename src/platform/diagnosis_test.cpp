@@ -143,6 +143,31 @@ TEST_F(Diagnosis, FallbackLogOnlyWithoutSystemLog) {
     EXPECT_FALSE(fs::exists(dir / "GRAVDEN.LOG"));
 }
 
+// The working directory's GRAVDEN.LOG is written only as a regular file: a FIFO with a reader
+// planted at the name gets nothing (nor would a device, which the same check refuses). A
+// GRAVDEN_LOG the sysop names is written whatever it is.
+TEST_F(Diagnosis, TheFallbackLogIsOnlyARegularFile) {
+    const fs::path log = dir / "GRAVDEN.LOG";
+    ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
+    const int reader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    DiagnosisResetForTest((dir / "no-log-here").c_str());
+    DiagnosisConsoleKnown();
+    DiagnosisReport("planted log");
+    char buffer[256];
+    EXPECT_LE(read(reader, buffer, sizeof buffer), 0) << "the planted log got the line";
+
+    setenv("GRAVDEN_LOG", log.c_str(), 1);
+    DiagnosisReport("sysop's own log");
+    pollfd readable{reader, POLLIN, 0};
+    ASSERT_EQ(poll(&readable, 1, 5000), 1);
+    const ssize_t got = read(reader, buffer, sizeof buffer);
+    ASSERT_GT(got, 0);
+    EXPECT_NE(std::string(buffer, static_cast<size_t>(got)).find("sysop's own log"), std::string::npos);
+    unsetenv("GRAVDEN_LOG");
+    close(reader);
+}
+
 // Under systemd with standard error on the journal (JOURNAL_STREAM names its device and inode), a
 // line reaches the journal once: through the system log when it listens (the listener here only
 // makes it count as listening), else on standard error.
