@@ -15,6 +15,9 @@ set -e
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 JOBS=$(nproc)
+# Most tests wait on a program's screen or a timer rather than compute, so ctest runs three per
+# core: the run on a small CI machine is then bounded by the builds, not by the waits.
+TEST_JOBS=$((JOBS * 3))
 WIDTH=100
 TTY=0
 if [ -t 1 ]; then
@@ -102,7 +105,7 @@ check_no_trace() {
 # Runs a preset's tests; fails when ctest fails or the tests left a trace.
 run_tests() {
     status_file="$RUN_DIR/status"
-    { code=0; in_run ctest --preset "$1" -j "$JOBS" 2>&1 || code=$?; echo "$code" >"$status_file"; } | short_lines
+    { code=0; in_run ctest --preset "$1" -j "$TEST_JOBS" 2>&1 || code=$?; echo "$code" >"$status_file"; } | short_lines
     status=$(cat "$status_file")
     rm -f "$status_file"
     [ "$status" = 0 ]
