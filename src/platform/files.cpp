@@ -200,7 +200,13 @@ FileHandle OpenOrCreateShared(const std::string& path, int flags, const char* op
             GiveToDirectory(created);
             return created;
         }
-        if (errno != EEXIST) RaiseSystemFault(operation, located);
+        if (errno == EEXIST) continue;
+        // sshfs tells a create that lost the race for the name by EPERM rather than EEXIST: the
+        // file another machine made then stands there. Any other fault stands as it was.
+        const int reason = errno;
+        fd = OpenRetrying(located, flags, operation);
+        if (fd >= 0) return FileHandle(fd, located);
+        RaiseWithReason(reason, operation, located);
     }
 }
 
