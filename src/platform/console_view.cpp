@@ -304,33 +304,14 @@ std::string FunctionKey(wint_t code) {
     return std::string(1, '\0') + static_cast<char>(scan);
 }
 
-// UTF-8 of one code point (only valid ones reach here from curses).
-std::string Utf8Of(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 // The key of a typed character: itself below 128 (DEL as the PC's backspace), else its CP437 byte.
 std::string CharacterKey(wint_t c) {
     if (c == 0) return "";  // a lone 0 would read as the start of an extended key
     if (c == 127) return "\b";
     if (c < 128) return std::string(1, static_cast<char>(c));
-    const std::string& cp437 = Cp437(Utf8Of(static_cast<char32_t>(c)));
+    std::string utf8;
+    AppendUtf8(utf8, static_cast<char32_t>(c));  // curses hands over valid code points only
+    const std::string cp437 = Cp437(utf8);
     return cp437.empty() ? "" : cp437.substr(0, 1);
 }
 

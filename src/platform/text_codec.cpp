@@ -124,6 +124,8 @@ Utf8Character ReadUtf8Character(std::string_view text) {
     return read;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -141,8 +143,6 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 std::string Cp437(std::string_view utf8) {
     const CodePage& page = TheCodePage();

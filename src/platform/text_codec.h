@@ -16,5 +16,8 @@ std::string Utf8FromCp437(std::string_view cp437);
 // The CP437 byte (128-255) of one UTF-8 character, or -1 when CP437 has no such character.
 int Cp437ByteOfUtf8(std::string_view character);
 
+// Appends the UTF-8 form of one valid code point (not a surrogate, at most 0x10FFFF) to `out`.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // The Unicode code point of one CP437 byte (bytes below 32 and 127 map to themselves).
 char32_t CodePointFromCp437(unsigned char byte);
