@@ -1,5 +1,6 @@
 #include "module/hostdata/player_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -15,6 +16,9 @@ constexpr size_t NAME_BYTES = static_cast<size_t>(NAME_FIELD.width);
 // A search asks for this many whole records per system call (just under 128 KiB), into one block
 // on its stack that it reads into again and again; fewer, larger reads are what cat does too.
 constexpr size_t SEARCH_BLOCK = (128 * 1024 / RECORD_BYTES) * RECORD_BYTES;
+// The first read of a search asks for fewer, so a caller near the top (the usual case on a small
+// board, and a new player's record) costs no copy of a whole block.
+constexpr size_t FIRST_SEARCH_READ = 16 * RECORD_BYTES;
 // The most of PLAYERS.DAT a view holds (some 35,000 records, far beyond any real board); the
 // searches of a view of a longer file go on in the file behind it.
 constexpr size_t VIEW_LIMIT = (8 * 1024 * 1024 / RECORD_BYTES) * RECORD_BYTES;
@@ -160,15 +164,17 @@ FoundRecord Found(long long offset, std::string_view record) {
 }
 
 // Walks the file by the stop rules from the record at `from` (record 1 at 0), reading into one
-// block: each read's bytes are searched where they lie, so a match in the first block costs one
-// read, and only a search that runs to the end of the file needs the read that finds the end.
+// block: each read's bytes are searched where they lie, so a match among the first reads' records
+// costs one read, and only a search that runs to the end of the file needs the read that finds the end.
 FoundRecord SearchPlayers(const FileHandle& file, const PlayerKey& key, long long from = 0) {
     char block[SEARCH_BLOCK];
     long long offset = from;  // of block[0] in the file
     size_t held = 0;          // bytes in the block
+    size_t ask = FIRST_SEARCH_READ;
     for (;;) {
-        const size_t got =
-            ReadOnceInto(file, offset + static_cast<long long>(held), block + held, SEARCH_BLOCK - held);
+        const size_t got = ReadOnceInto(file, offset + static_cast<long long>(held), block + held,
+                                        std::min(ask, SEARCH_BLOCK - held));
+        ask = SEARCH_BLOCK;
         held += got;
         const SpanSearch search = SearchSpan({block, held}, key, got == 0);
         if (search.match != NOWHERE)
