@@ -123,15 +123,6 @@ INSTANTIATE_TEST_SUITE_P(Lines, StartUpNotes,
                                            StandardErrorCase{"SysopsTerminal", DEVICE_MODE, LINE_PTY, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Nothing more arrives for a while: the program waits for a key.
-::testing::AssertionResult StaysAt(Session& run, size_t bytesSoFar) {
-    PumpFor(run, 0.3);
-    if (CallerBytes(run).size() == bytesSoFar) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "more came: " << Printable(CallerBytes(run).substr(bytesSoFar)) << "\n"
-           << DescribeScreen(run.caller);
-}
-
 // A caller on pipes (netcat, ssh -T) ends a line with LF alone: it is Enter, at the pause and at a
 // room prompt, never a key no command matches.
 TEST(CallerKeys, ALoneLineFeedIsEnter) {

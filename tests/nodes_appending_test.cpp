@@ -152,17 +152,6 @@ std::string DeathEntry(int node) {
            "\r\n";
 }
 
-// Whether the file grows past `size` within the seconds.
-bool WaitForGrowth(const std::string& path, size_t size, double seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::error_code error;
-        if (fs::file_size(path, error) > size && !error) return true;
-        usleep(10000);
-    }
-    return false;
-}
-
 // Node 1's death goes into the news half-way, and the rest fails two seconds later (the disk is
 // full); meanwhile node 2 dies too. Node 2's entry stands whole in the news, and nothing of node
 // 1's: its half is taken back without taking node 2's lines with it.

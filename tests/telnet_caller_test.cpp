@@ -18,15 +18,6 @@ Session StartTelnetVisit(const BoardDir& dir) {
     return StartGravden(dir, options);
 }
 
-// Nothing more arrives for a while: the program waits for a key.
-::testing::AssertionResult StaysAt(Session& run, size_t bytesSoFar) {
-    PumpFor(run, 0.3);
-    if (CallerBytes(run).size() == bytesSoFar) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "more came: " << Printable(CallerBytes(run).substr(bytesSoFar)) << "\n"
-           << DescribeScreen(run.caller);
-}
-
 TEST(TelnetCaller, EnterIsOneKeyAndTheNegotiationChangesNothing) {
     Board board = DefaultBoard();
     board.players[0].moduleData = State('0', "ACBDE", ' ', ' ', '0', "123", ' ');

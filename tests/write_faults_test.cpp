@@ -343,17 +343,6 @@ INSTANTIATE_TEST_SUITE_P(Writes, WriteFaults,
                                         ""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Whether the file grows past `size` within the seconds.
-bool WaitForGrowth(const std::string& path, size_t size, double seconds = 10) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::error_code error;
-        if (fs::file_size(path, error) > size && !error) return true;
-        usleep(10000);
-    }
-    return false;
-}
-
 // Appends the bytes as the door game does: one write on an append-mode descriptor, no lock.
 void AppendWithoutLock(const std::string& path, const std::string& bytes) {
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND);

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -527,6 +528,24 @@ void PumpFor(Session& run, double seconds) {
     for (double left = seconds; left > 0; left = SecondsBetween(Clock::now(), until))
         PumpOnce(run, left);
     PumpOnce(run, 0);
+}
+
+::testing::AssertionResult StaysAt(Session& run, size_t bytesSoFar) {
+    PumpFor(run, 0.3);
+    if (CallerBytes(run).size() == bytesSoFar) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "more came: " << Printable(CallerBytes(run).substr(bytesSoFar)) << "\n"
+           << DescribeScreen(run.caller);
+}
+
+bool WaitForGrowth(const std::string& path, size_t size, double seconds) {
+    const Clock::time_point until = Deadline(seconds);
+    while (Clock::now() < until) {
+        std::error_code error;
+        if (std::filesystem::file_size(path, error) > size && !error) return true;
+        usleep(10000);
+    }
+    return false;
 }
 
 bool WaitUntil(Session& run, const std::function<bool()>& condition, double seconds) {

@@ -163,6 +163,12 @@ Session StartProgram(const std::string& directory, const RunOptions& options = {
 void Pump(Session& run, double seconds = 0);
 // Keeps reading for the whole time, e.g. to show that nothing more arrives.
 void PumpFor(Session& run, double seconds);
+// Success when nothing more than `bytesSoFar` reaches the caller in 0.3 s of reading: the program
+// waits for a key.
+::testing::AssertionResult StaysAt(Session& run, size_t bytesSoFar);
+// Whether the file at `path` grows past `size` within the seconds (looked at every 10 ms: another
+// process writes it, so there is nothing to poll).
+bool WaitForGrowth(const std::string& path, size_t size, double seconds = 10);
 
 // Waits until the condition holds (checked after every read), the time runs out, or the program has
 // ended and all it wrote is read (then the condition is final).
