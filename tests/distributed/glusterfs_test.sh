@@ -18,24 +18,8 @@ TEST_BINARY=$1
 SECONDS_OF_ROUNDS=${2:-25}
 ADDRESS=10.254.0.1  # glusterd will not serve a brick on a loopback name; this one is private
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-
-if [ -z "${GRAVDEN_GLUSTER_NAMESPACE:-}" ]; then
-    [ "$(id -u)" = 0 ] || skip "needs root to run glusterd and mount FUSE"
-    [ -c /dev/fuse ] || skip "no /dev/fuse"
-    for tool in glusterd gluster glusterfs unshare ip; do
-        command -v "$tool" >/dev/null 2>&1 || skip "no $tool (install glusterfs-server glusterfs-client)"
-    done
-    # A process namespace as well: when the test ends, even killed, every daemon it started goes.
-    NAMESPACES="--net --mount --pid --fork --mount-proc --kill-child --propagation private"
-    # shellcheck disable=SC2086  # the options are words
-    unshare $NAMESPACES true 2>/dev/null || skip "cannot make network, mount and process namespaces"
-    # shellcheck disable=SC2086
-    GRAVDEN_GLUSTER_NAMESPACE=1 exec unshare $NAMESPACES sh "$0" "$@"
-fi
+. "$(dirname "$0")/namespaces.sh"
+InPrivateNamespaces || EnterPrivateNamespaces "run glusterd and mount FUSE" "glusterfs-server glusterfs-client" glusterd gluster glusterfs unshare ip -- "$@"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/gravden-glusterfs.XXXXXX") || exit 1
 GLUSTER="gluster --mode=script --glusterd-sock=$WORK/cli.socket --log-file=$WORK/log/cli.log"

@@ -17,24 +17,8 @@ SECONDS_OF_ROUNDS=${2:-25}
 ADDRESS=10.254.0.2
 OPTIONS=${GRAVDEN_SSHFS_OPTIONS:-direct_io}
 
-skip() {
-    echo "SKIPPED: $*"
-    exit 77
-}
-
-if [ -z "${GRAVDEN_SSHFS_NAMESPACE:-}" ]; then
-    [ "$(id -u)" = 0 ] || skip "needs root to run sshd and mount FUSE"
-    [ -c /dev/fuse ] || skip "no /dev/fuse"
-    for tool in sshd ssh-keygen sshfs unshare ip; do
-        command -v "$tool" >/dev/null 2>&1 || skip "no $tool (install sshfs openssh-server)"
-    done
-    # A process namespace as well: when the test ends, even killed, every daemon it started goes.
-    NAMESPACES="--net --mount --pid --fork --mount-proc --kill-child --propagation private"
-    # shellcheck disable=SC2086  # the options are words
-    unshare $NAMESPACES true 2>/dev/null || skip "cannot make network, mount and process namespaces"
-    # shellcheck disable=SC2086
-    GRAVDEN_SSHFS_NAMESPACE=1 exec unshare $NAMESPACES sh "$0" "$@"
-fi
+. "$(dirname "$0")/namespaces.sh"
+InPrivateNamespaces || EnterPrivateNamespaces "run sshd and mount FUSE" "sshfs openssh-server" sshd ssh-keygen sshfs unshare ip -- "$@"
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/gravden-sshfs.XXXXXX") || exit 1
 
